@@ -1,0 +1,13 @@
+/* Last-error report placeholder. */
+#ifndef PLASTERROR_H
+#define PLASTERROR_H
+
+#include "DUV_Export.h"
+
+DUV_BEGIN_DECLS
+
+DUV_API void printGetLastErrorInternal(void);
+
+DUV_END_DECLS
+
+#endif

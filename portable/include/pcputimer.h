@@ -1,0 +1,24 @@
+/* The CPU timer: present with its interface, measuring nothing. */
+#ifndef PCPUTIMER_H
+#define PCPUTIMER_H
+
+#include <stdint.h>
+
+#include "DUV_Export.h"
+#include "DUV_ReturnCode.h"
+
+typedef struct PCPUTimer_t* PCPUTimer;
+
+DUV_BEGIN_DECLS
+
+DUV_API DUV_ReturnCode PCPUTimerCreate(PCPUTimer* timer);
+DUV_API DUV_ReturnCode PCPUTimerDestroy(PCPUTimer timer);
+/* These read and write nothing and always succeed. */
+DUV_API DUV_ReturnCode PCPUTimerStart(PCPUTimer timer);
+DUV_API DUV_ReturnCode PCPUTimerStop(PCPUTimer timer);
+DUV_API DUV_ReturnCode PCPUTimerGetElapsed(PCPUTimer timer, uint32_t* elapsed);
+DUV_API DUV_ReturnCode PCPUTimerReset(PCPUTimer timer);
+
+DUV_END_DECLS
+
+#endif

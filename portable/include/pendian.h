@@ -1,0 +1,17 @@
+/* In-place byte-order reversal of arrays of multi-byte items. */
+#ifndef PENDIAN_H
+#define PENDIAN_H
+
+#include <stdint.h>
+
+#include "DUV_Export.h"
+
+DUV_BEGIN_DECLS
+
+/* Reverses the bytes of each of itemCount items of itemSize bytes; sizes
+ * below 2 leave the data as it is. */
+DUV_API void swap_byte_order(void* data, uint32_t itemCount, int32_t itemSize);
+
+DUV_END_DECLS
+
+#endif

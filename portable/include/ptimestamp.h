@@ -1,0 +1,23 @@
+/* Time stamps of whole seconds and milliseconds. */
+#ifndef PTIMESTAMP_H
+#define PTIMESTAMP_H
+
+#include <stdint.h>
+
+#include "DUV_Export.h"
+
+typedef struct PTimeStamp {
+    int32_t seconds;
+    uint16_t milliseconds;
+} PTimeStamp;
+
+DUV_BEGIN_DECLS
+
+/* The library reads no clock: this stores zero. */
+DUV_API void PTimeStampSet(PTimeStamp* stamp);
+/* stamp1 minus stamp2 in milliseconds, wrapping modulo 2^32. */
+DUV_API int32_t PTimeStampDiff(const PTimeStamp* stamp1, const PTimeStamp* stamp2);
+
+DUV_END_DECLS
+
+#endif

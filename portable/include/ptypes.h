@@ -1,0 +1,15 @@
+/* Classification of whole texts. */
+#ifndef PTYPES_H
+#define PTYPES_H
+
+#include "DUV_Export.h"
+#include "LCHAR.h"
+
+DUV_BEGIN_DECLS
+
+/* 1 when string is an optional minus sign followed only by ASCII digits. */
+DUV_API int isNumber(const LCHAR* string);
+
+DUV_END_DECLS
+
+#endif

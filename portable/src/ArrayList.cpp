@@ -1,0 +1,1 @@
+// ArrayList: not yet written.

@@ -1,0 +1,1 @@
+// ArrayListImpl: not yet written.

@@ -1,0 +1,1 @@
+// LCHAR: not yet written.

@@ -1,0 +1,1 @@
+// PStackSize: not yet written.

@@ -1,0 +1,1 @@
+// pLastError: not yet written.

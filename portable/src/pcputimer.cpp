@@ -1,0 +1,1 @@
+// pcputimer: not yet written.

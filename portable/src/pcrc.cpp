@@ -1,0 +1,1 @@
+// pcrc: not yet written.

@@ -1,0 +1,1 @@
+// pendian: not yet written.

@@ -1,0 +1,1 @@
+// phashtable: not yet written.

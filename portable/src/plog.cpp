@@ -1,0 +1,163 @@
+#include "plog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "DUV_ReturnCode.h"
+#include "PFileWrap.h"
+
+namespace {
+
+// The installed logger and the stored level: the library's only
+// process-wide state. Both are constant-initialised.
+PLogger* Glogger = nullptr;
+int32_t GlogLevel = 0;
+
+// Formatted message, newline and terminator.
+constexpr size_t kMessageBufferSize = 2000;
+constexpr size_t kMaxMessageLength = kMessageBufferSize - 2;
+
+constexpr char kDroppedPrefix[] = "DUV_BUFFER_OVERFLOW";
+
+bool isDropped(const LCHAR* format) {
+    return std::strncmp(format, kDroppedPrefix, sizeof kDroppedPrefix - 1) == 0;
+}
+
+int FileLoggerPrintf(PLogger* self, const LCHAR* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int32_t written = pvfprintf(static_cast<PFile*>(self->data), format, args);
+    va_end(args);
+    return written;
+}
+
+DUV_ReturnCode FileLoggerFlush(PLogger* self) {
+    return pfflush(static_cast<PFile*>(self->data)) != 0 ? DUV_FATAL_ERROR : DUV_SUCCESS;
+}
+
+void FileLoggerDestroy(PLogger* self) {
+    auto* file = static_cast<PFile*>(self->data);
+    pfflush(file);
+    // The standard streams belong to the process, not to the logger.
+    if (file != stderr && file != stdout) pfclose(file);
+    std::free(self);
+}
+
+PLogger* newFileLogger(PFile* file) {
+    auto* logger = static_cast<PLogger*>(std::malloc(sizeof(PLogger)));
+    if (!logger) return nullptr;
+    logger->printf = FileLoggerPrintf;
+    logger->flush = FileLoggerFlush;
+    logger->destroy = FileLoggerDestroy;
+    logger->data = file;
+    return logger;
+}
+
+// Formats one line and hands it on. A message too long for the buffer is
+// cut to fit; its newline is always kept.
+int32_t logIt(const LCHAR* format, va_list args) {
+    if (!format) return DUV_INVALID_ARGUMENT;
+    char buffer[kMessageBufferSize] = {};
+    if (isDropped(format)) return DUV_SUCCESS;
+
+    const int n = std::vsnprintf(buffer, kMaxMessageLength + 1, format, args);
+    size_t length = n < 0 ? std::strlen(buffer) : static_cast<size_t>(n);
+    if (length > kMaxMessageLength) length = kMaxMessageLength;
+    buffer[length] = '\n';
+    buffer[length + 1] = '\0';
+
+    if (!Glogger) {
+        pfprintf(stderr, "%s", buffer);
+        pfflush(stderr);
+        return DUV_SUCCESS;
+    }
+    const int r = (Glogger->printf)(Glogger, "%s", buffer);
+    if (r == 0) return Glogger->flush ? Glogger->flush(Glogger) : DUV_SUCCESS;
+    if (Glogger && Glogger->flush) Glogger->flush(Glogger);
+    return r;
+}
+
+}  // namespace
+
+extern "C" {
+
+DUV_ReturnCode PLogInit(PLogger* logger, int32_t level) {
+    if (Glogger) return DUV_INVALID_STATE;
+    GlogLevel = level;
+    if (logger) {
+        Glogger = logger;
+        return DUV_SUCCESS;
+    }
+    if (!stderr) return DUV_INVALID_ARGUMENT;
+    PLogger* fileLogger = newFileLogger(stderr);
+    if (!fileLogger) return DUV_OUT_OF_MEMORY;
+    Glogger = fileLogger;
+    return DUV_SUCCESS;
+}
+
+DUV_ReturnCode PLogIsInitialized(int* isInitialized) {
+    if (!isInitialized) return DUV_INVALID_STATE;
+    *isInitialized = Glogger != nullptr;
+    return DUV_SUCCESS;
+}
+
+DUV_ReturnCode PLogIsLocked(int* isLocked) {
+    if (!isLocked) return DUV_INVALID_STATE;
+    *isLocked = 0;
+    return DUV_SUCCESS;
+}
+
+DUV_ReturnCode PLogShutdown(void) {
+    if (!Glogger) return DUV_INVALID_STATE;
+    PLogger* logger = Glogger;
+    if (logger->flush) logger->flush(logger);
+    logger->destroy(logger);
+    Glogger = nullptr;
+    return DUV_SUCCESS;
+}
+
+DUV_ReturnCode PLogGetLevel(int32_t* level) {
+    if (!Glogger) return DUV_INVALID_STATE;
+    if (!level) return DUV_INVALID_ARGUMENT;
+    *level = GlogLevel;
+    return DUV_SUCCESS;
+}
+
+DUV_ReturnCode PLogSetLevel(int32_t level) {
+    if (!Glogger) return DUV_INVALID_STATE;
+    GlogLevel = level;
+    return DUV_SUCCESS;
+}
+
+DUV_ReturnCode PLogCreateCircularFileLogger(void) { return DUV_NOT_SUPPORTED; }
+
+DUV_ReturnCode PLogSetFormat(void) { return DUV_SUCCESS; }
+
+DUV_ReturnCode PLogCreateFileLogger(PFile* file, PLogger** logger) {
+    if (!logger || !file) return DUV_INVALID_ARGUMENT;
+    PLogger* created = newFileLogger(file);
+    if (!created) return DUV_OUT_OF_MEMORY;
+    *logger = created;
+    return DUV_SUCCESS;
+}
+
+int32_t PLogError(const LCHAR* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int32_t result = logIt(format, args);
+    va_end(args);
+    return result;
+}
+
+int32_t PLogMessage(const LCHAR* format, ...) {
+    if (!Glogger) return DUV_INVALID_STATE;
+    va_list args;
+    va_start(args, format);
+    const int32_t result = logIt(format, args);
+    va_end(args);
+    return result;
+}
+
+}  // extern "C"

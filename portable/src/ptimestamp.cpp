@@ -1,0 +1,1 @@
+// ptimestamp: not yet written.

@@ -1,0 +1,1 @@
+// ptypes: not yet written.

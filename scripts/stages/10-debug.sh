@@ -1,0 +1,3 @@
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -eu
+cmake --workflow --preset debug

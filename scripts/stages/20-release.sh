@@ -1,0 +1,3 @@
+# The whole suite in the optimised build.
+set -eu
+cmake --workflow --preset release

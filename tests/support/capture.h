@@ -1,0 +1,49 @@
+// Capture of what the library writes to the log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plog.h"
+
+namespace duv_test {
+
+// Redirects the process's standard error (the descriptor and the stream)
+// into a temporary file for the life of the object.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Everything written so far, exactly as written.
+    std::string text();
+    // The same split at newlines; a last line without one is kept.
+    std::vector<std::string> lines();
+
+private:
+    int saved_ = -1;
+    int file_ = -1;
+};
+
+// Splits text at newlines; a last line without one is kept.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// A caller-built logger that keeps every text its printf slot receives.
+// The facility destroys an installed logger at PLogShutdown; this one's
+// destroy slot only counts, so the object stays readable afterwards.
+struct RecordingLogger {
+    PLogger logger;  // first member: the facility sees a plain PLogger
+    std::string text;
+    int printfResult = -1;  // -1: return the character count
+    DUV_ReturnCode flushResult = DUV_SUCCESS;
+    int flushCalls = 0;
+    int destroyCalls = 0;
+
+    RecordingLogger();
+    explicit RecordingLogger(bool withFlush);
+    std::vector<std::string> lines() const { return SplitLines(text); }
+};
+
+}  // namespace duv_test
