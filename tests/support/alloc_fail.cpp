@@ -2,10 +2,14 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
+
+// This file is compiled without sanitizer instrumentation: the allocator
+// hooks run before a sanitizer runtime has set itself up, when an
+// instrumented memory access would fault. For the same reason the counters
+// use compiler builtins rather than std::atomic, whose inline members could
+// be shared with instrumented code.
 
 namespace {
 
@@ -22,13 +26,23 @@ FreeFn realFree;
 // dlsym may allocate while we look the real functions up; those requests are
 // served from a small static arena that is never returned.
 alignas(std::max_align_t) unsigned char bootArena[16384];
-std::atomic<size_t> bootUsed{0};
-std::atomic<bool> resolving{false};
+size_t bootUsed;
+bool resolving;
 
-std::atomic<long> countdown{-1};
-std::atomic<bool> fired{false};
-std::atomic<long> calls{0};
-std::atomic<long> live{0};
+long countdown = -1;
+bool fired;
+long calls;
+long live;
+
+template <class T>
+T load(const T& v) {
+    return __atomic_load_n(&v, __ATOMIC_SEQ_CST);
+}
+template <class T>
+void store(T& v, T x) {
+    __atomic_store_n(&v, x, __ATOMIC_SEQ_CST);
+}
+long add(long& v, long d) { return __atomic_fetch_add(&v, d, __ATOMIC_SEQ_CST); }
 
 bool inBootArena(const void* p) {
     auto* b = static_cast<const unsigned char*>(p);
@@ -37,27 +51,27 @@ bool inBootArena(const void* p) {
 
 void* bootAllocate(size_t n) {
     const size_t step = (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-    const size_t at = bootUsed.fetch_add(step);
+    const size_t at = __atomic_fetch_add(&bootUsed, step, __ATOMIC_SEQ_CST);
     if (at + step > sizeof bootArena) return nullptr;
     return bootArena + at;  // static storage: already zero
 }
 
 void resolve() {
-    if (realFree) return;
-    resolving = true;
-    realMalloc = reinterpret_cast<MallocFn>(dlsym(RTLD_NEXT, "malloc"));
-    realCalloc = reinterpret_cast<CallocFn>(dlsym(RTLD_NEXT, "calloc"));
-    realRealloc = reinterpret_cast<ReallocFn>(dlsym(RTLD_NEXT, "realloc"));
-    realFree = reinterpret_cast<FreeFn>(dlsym(RTLD_NEXT, "free"));
-    resolving = false;
+    if (load(realFree)) return;
+    store(resolving, true);
+    store(realMalloc, reinterpret_cast<MallocFn>(dlsym(RTLD_NEXT, "malloc")));
+    store(realCalloc, reinterpret_cast<CallocFn>(dlsym(RTLD_NEXT, "calloc")));
+    store(realRealloc, reinterpret_cast<ReallocFn>(dlsym(RTLD_NEXT, "realloc")));
+    store(realFree, reinterpret_cast<FreeFn>(dlsym(RTLD_NEXT, "free")));
+    store(resolving, false);
 }
 
 bool shouldFail() {
-    calls.fetch_add(1, std::memory_order_relaxed);
-    if (countdown.load(std::memory_order_relaxed) < 0) return false;
-    if (countdown.fetch_sub(1) != 0) return false;
-    countdown = -1;
-    fired = true;
+    add(calls, 1);
+    if (load(countdown) < 0) return false;
+    if (add(countdown, -1) != 0) return false;
+    store(countdown, -1L);
+    store(fired, true);
     errno = ENOMEM;
     return true;
 }
@@ -67,63 +81,63 @@ bool shouldFail() {
 namespace duv_test {
 
 void FailAllocationAt(long k) {
-    fired = false;
-    countdown = k;
+    store(fired, false);
+    store(countdown, k);
 }
 
-void StopFailingAllocations() { countdown = -1; }
+void StopFailingAllocations() { store(countdown, -1L); }
 
-bool AllocationFailureFired() { return fired; }
+bool AllocationFailureFired() { return load(fired); }
 
-long AllocationCalls() { return calls; }
+long AllocationCalls() { return load(calls); }
 
-long LiveBlocks() { return live; }
+long LiveBlocks() { return load(live); }
 
 }  // namespace duv_test
 
 extern "C" {
 
 void* malloc(size_t n) {
-    if (resolving) return bootAllocate(n);
+    if (load(resolving)) return bootAllocate(n);
     resolve();
     if (shouldFail()) return nullptr;
     void* p = realMalloc(n);
-    if (p) ++live;
+    if (p) add(live, 1);
     return p;
 }
 
 void* calloc(size_t count, size_t n) {
-    if (resolving) return bootAllocate(count * n);
+    if (load(resolving)) return bootAllocate(count * n);
     resolve();
     if (shouldFail()) return nullptr;
     void* p = realCalloc(count, n);
-    if (p) ++live;
+    if (p) add(live, 1);
     return p;
 }
 
 void* realloc(void* old, size_t n) {
-    if (resolving) return bootAllocate(n);
+    if (load(resolving)) return bootAllocate(n);
     resolve();
     if (old && inBootArena(old)) {
         void* p = realMalloc(n);
         if (p) {
-            ++live;
+            add(live, 1);
             const size_t room = sizeof bootArena - static_cast<size_t>(static_cast<unsigned char*>(old) - bootArena);
-            std::memcpy(p, old, n < room ? n : room);
+            __builtin_memcpy(p, old, n < room ? n : room);
         }
         return p;
     }
     if (shouldFail()) return nullptr;
     void* p = realRealloc(old, n);
-    if (!old && p) ++live;
-    if (old && n == 0 && !p) --live;  // glibc frees the block
+    if (!old && p) add(live, 1);
+    if (old && n == 0 && !p) add(live, -1);  // glibc frees the block
     return p;
 }
 
 void free(void* p) {
     if (!p || inBootArena(p)) return;
     resolve();
-    --live;
+    add(live, -1);
     realFree(p);
 }
 

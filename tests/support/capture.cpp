@@ -73,7 +73,7 @@ int recordPrintf(PLogger* logger, const LCHAR* format, ...) {
     std::vsnprintf(buf.data(), buf.size(), format, args);
     va_end(args);
     self(logger)->text.append(buf.data(), static_cast<size_t>(n));
-    return self(logger)->printfResult < 0 ? n : self(logger)->printfResult;
+    return self(logger)->printfResult.value_or(n);
 }
 
 DUV_ReturnCode recordFlush(PLogger* logger) {

@@ -1,6 +1,7 @@
 // Capture of what the library writes to the log.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ std::vector<std::string> SplitLines(const std::string& text);
 struct RecordingLogger {
     PLogger logger;  // first member: the facility sees a plain PLogger
     std::string text;
-    int printfResult = -1;  // -1: return the character count
+    std::optional<int> printfResult;  // empty: return the character count
     DUV_ReturnCode flushResult = DUV_SUCCESS;
     int flushCalls = 0;
     int destroyCalls = 0;

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PFileWrap.h"
+#include "capture.h"
+#include "tempdir.h"
+
+namespace {
+
+// A file with known contents, opened in the given mode, closed at the end.
+class Stream : public ::testing::Test {
+protected:
+    PFile* open(const std::string& contents, const char* mode) {
+        path_ = dir_.write("data", contents);
+        file_ = pfopen(path_.c_str(), mode);
+        EXPECT_NE(file_, nullptr);
+        return file_;
+    }
+    void TearDown() override {
+        if (file_) pfclose(file_);
+    }
+    // Sets the stream's error indicator with a write it cannot take.
+    static void failAWrite(PFile* f) {
+        EXPECT_EQ(std::fputc('x', f), EOF);
+        EXPECT_EQ(pferror(f), 1);
+    }
+    // Closes file_ first: the test hands the stream to a close operation.
+    PFile* release() {
+        PFile* f = file_;
+        file_ = nullptr;
+        return f;
+    }
+
+    duv_test::TempDir dir_;
+    std::string path_;
+    PFile* file_ = nullptr;
+};
+
+TEST_F(Stream, FgetsReadsLinesAndTellsEndOfFileFromFailure) {
+    PFile* f = open("abc\nxy", "r");
+    char buffer[10];
+    char* line = nullptr;
+    EXPECT_EQ(PFileFgets(f, buffer, 10, &line), DUV_SUCCESS);
+    EXPECT_EQ(line, buffer);
+    EXPECT_STREQ(buffer, "abc\n");
+    EXPECT_EQ(PFileFgets(f, buffer, 2, nullptr), DUV_SUCCESS) << "line is optional";
+    EXPECT_STREQ(buffer, "x");
+    EXPECT_EQ(PFileFgets(f, buffer, 10, &line), DUV_SUCCESS);
+    EXPECT_STREQ(buffer, "y");
+    EXPECT_EQ(PFileFgets(f, buffer, 10, &line), DUV_SUCCESS);
+    EXPECT_EQ(line, nullptr) << "end of file";
+
+    failAWrite(f);
+    line = buffer;
+    EXPECT_EQ(PFileFgets(f, buffer, 10, &line), DUV_INVALID_STATE);
+    EXPECT_EQ(line, buffer) << "not written on failure";
+    EXPECT_EQ(pfgets(buffer, 10, f), nullptr);
+}
+
+TEST_F(Stream, FgetsWithASmallBufferStopsShort) {
+    PFile* f = open("abc\n", "r");
+    char buffer[3];
+    char* line = nullptr;
+    EXPECT_EQ(PFileFgets(f, buffer, 3, &line), DUV_SUCCESS);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(pfgets(buffer, 3, f), buffer);
+    EXPECT_STREQ(buffer, "c\n");
+}
+
+TEST_F(Stream, FgetcGivesBytesAsUnsigned) {
+    PFile* f = open("\xff", "r");
+    int32_t c = 0;
+    EXPECT_EQ(PFileFgetc(f, &c), DUV_SUCCESS);
+    EXPECT_EQ(c, 255);
+    EXPECT_EQ(PFileFgetc(f, &c), DUV_SUCCESS);
+    EXPECT_EQ(c, -1);
+    EXPECT_EQ(pfgetc(f), -1);
+    failAWrite(f);
+    c = 0;
+    EXPECT_EQ(PFileFgetc(f, &c), DUV_INVALID_STATE);
+    EXPECT_EQ(c, -1);
+}
+
+TEST_F(Stream, ReadReportsShortReadsEndOfFileAndTheStickyErrorIndicator) {
+    PFile* f = open("1234", "r");
+    char buffer[10];
+    size_t count = 10;
+    EXPECT_EQ(PFileRead(f, buffer, 1, &count), DUV_SUCCESS);
+    EXPECT_EQ(count, 4u);
+    count = 10;
+    EXPECT_EQ(PFileRead(f, buffer, 1, &count), DUV_SUCCESS);
+    EXPECT_EQ(count, 0u);
+    int eof = 0;
+    EXPECT_EQ(PFileIsEOF(f, &eof), DUV_SUCCESS);
+    EXPECT_EQ(eof, 1);
+
+    failAWrite(f);
+    count = 10;
+    EXPECT_EQ(PFileRead(f, buffer, 1, &count), DUV_READ_ERROR);
+    EXPECT_EQ(count, 10u) << "count not changed on failure";
+    EXPECT_EQ(pfread(buffer, 1, 10, f), 0u);
+    EXPECT_EQ(PFileClearError(f), DUV_SUCCESS);
+    EXPECT_EQ(PFileRead(f, buffer, 1, &count), DUV_SUCCESS);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(Stream, AReadThatDeliversSucceedsEvenWithTheIndicatorSet) {
+    PFile* f = open("ab", "r");
+    failAWrite(f);
+    char buffer[4];
+    size_t count = 4;
+    EXPECT_EQ(PFileRead(f, buffer, 1, &count), DUV_SUCCESS);
+    EXPECT_EQ(count, 2u);
+}
+
+TEST_F(Stream, WriteReportsAShortWriteWithTheReadCode) {
+    PFile* f = open("", "r");
+    size_t count = 3;
+    EXPECT_EQ(PFileWrite(f, "abc", 1, &count), DUV_READ_ERROR);
+    EXPECT_EQ(count, 3u);
+    count = 0;
+    EXPECT_EQ(PFileWrite(f, "abc", 1, &count), DUV_SUCCESS);
+    EXPECT_EQ(pfwrite("abc", 1, 3, f), 0u);
+}
+
+TEST_F(Stream, ThinWriteReturnsAllOrNothing) {
+    PFile* f = open("", "w");
+    EXPECT_EQ(pfwrite("abcd", 2, 2, f), 2u);
+    size_t count = 2;
+    EXPECT_EQ(PFileWrite(f, "efgh", 2, &count), DUV_SUCCESS);
+    EXPECT_EQ(count, 2u);
+
+    PFile* full = pfopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::vector<char> big(1 << 20, 'z');
+    EXPECT_EQ(pfwrite(big.data(), 1, big.size(), full), 0u) << "a partial count is never returned";
+    pfclose(full);
+}
+
+TEST_F(Stream, SeekAndTellNormaliseFailures) {
+    PFile* f = open("0123456789", "r");
+    EXPECT_EQ(PFileSeek(f, -1, SEEK_SET), DUV_SEEK_ERROR);
+    EXPECT_EQ(pfseek(f, -1, SEEK_SET), 1);
+    EXPECT_EQ(PFileSeek(f, 4, SEEK_SET), DUV_SUCCESS);
+    long at = -5;
+    EXPECT_EQ(PFileGetPosition(f, &at), DUV_SUCCESS);
+    EXPECT_EQ(at, 4);
+    EXPECT_EQ(pfseek(f, -2, SEEK_END), 0);
+    EXPECT_EQ(pftell(f), 8);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    PFile* pipeEnd = fdopen(fds[0], "r");
+    ASSERT_NE(pipeEnd, nullptr);
+    at = -5;
+    EXPECT_EQ(PFileGetPosition(pipeEnd, &at), DUV_INVALID_STATE);
+    EXPECT_EQ(at, -5);
+    EXPECT_EQ(pftell(pipeEnd), -1);
+    pfclose(pipeEnd);
+    close(fds[1]);
+}
+
+TEST_F(Stream, RewindClearsEndOfFileButNotTheErrorIndicator) {
+    PFile* f = open("ab", "r");
+    char buffer[4];
+    EXPECT_EQ(pfread(buffer, 1, 4, f), 2u);
+    EXPECT_EQ(pfeof(f), 1);
+    EXPECT_EQ(prewind(f), 0);
+    EXPECT_EQ(pfeof(f), 0);
+    EXPECT_EQ(pfgetc(f), 'a');
+    failAWrite(f);
+    EXPECT_EQ(prewind(f), 0);
+    EXPECT_EQ(pferror(f), 1);
+    int isError = 0;
+    EXPECT_EQ(PFileIsErrorSet(f, &isError), DUV_SUCCESS);
+    EXPECT_EQ(isError, 1);
+    pclearerr(f);
+    EXPECT_EQ(pferror(f), 0);
+    EXPECT_EQ(PFileIsErrorSet(f, &isError), DUV_SUCCESS);
+    EXPECT_EQ(isError, 0);
+}
+
+TEST_F(Stream, IndicatorsAreExactlyOneOrZero) {
+    PFile* f = open("", "r");
+    EXPECT_EQ(pfeof(f), 0);
+    EXPECT_EQ(pfgetc(f), -1);
+    EXPECT_EQ(pfeof(f), 1);
+    failAWrite(f);
+    EXPECT_EQ(pferror(f), 1);
+    int eof = -1;
+    EXPECT_EQ(PFileIsEOF(f, &eof), DUV_SUCCESS);
+    EXPECT_EQ(eof, 1);
+    EXPECT_EQ(PFileClearError(f), DUV_SUCCESS);
+    EXPECT_EQ(pfeof(f), 0);
+    EXPECT_EQ(pferror(f), 0);
+}
+
+DUV_ReturnCode printTo(PFile* f, int32_t* n, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const DUV_ReturnCode rc = PFileVfprintf(f, n, format, args);
+    va_end(args);
+    return rc;
+}
+
+int32_t printToThin(PFile* f, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int32_t n = pvfprintf(f, format, args);
+    va_end(args);
+    return n;
+}
+
+TEST_F(Stream, FormattedWritesReportCountsAndNeverFail) {
+    PFile* f = open("", "w+");
+    int32_t n = 0;
+    EXPECT_EQ(printTo(f, &n, "%d-%s", 42, "x"), DUV_SUCCESS);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(printTo(f, nullptr, "%s", "yz"), DUV_SUCCESS);
+    EXPECT_EQ(printToThin(f, "%c", '!'), 1);
+    EXPECT_EQ(pfprintf(f, "%03d", 7), 3);
+    EXPECT_EQ(PFileFlush(f), DUV_SUCCESS);
+    EXPECT_EQ(prewind(f), 0);
+    char buffer[32] = {};
+    EXPECT_EQ(pfread(buffer, 1, sizeof buffer - 1, f), 10u);
+    EXPECT_STREQ(buffer, "42-xyz!007");
+
+    PFile* readOnly = pfopen(path_.c_str(), "r");
+    ASSERT_NE(readOnly, nullptr);
+    n = 0;
+    EXPECT_EQ(printTo(readOnly, &n, "%s", "nope"), DUV_SUCCESS) << "a failed write still succeeds";
+    EXPECT_LT(n, 0);
+    EXPECT_LT(pfprintf(readOnly, "%s", "nope"), 0);
+    pfclose(readOnly);
+}
+
+TEST_F(Stream, FlushAndCloseOfAStreamThatCannotBeWritten) {
+    for (int pass = 0; pass < 2; ++pass) {
+        PFile* full = pfopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(pfprintf(full, "%s", "buffered"), 8);
+        if (pass == 0) {
+            EXPECT_EQ(PFileFlush(full), DUV_FLUSH_ERROR);
+            EXPECT_EQ(pfflush(full), 0) << "the failed data is gone; nothing left to flush";
+            EXPECT_EQ(pfprintf(full, "%s", "again"), 5);
+            EXPECT_EQ(pfflush(full), -1);
+            EXPECT_EQ(pfprintf(full, "%s", "last"), 4);
+            EXPECT_EQ(PFileClose(full), DUV_SUCCESS) << "close succeeds though its flush fails";
+        } else {
+            EXPECT_EQ(pfclose(full), 0);
+        }
+    }
+}
+
+TEST_F(Stream, CloseReleasesAStreamOpenedForReading) {
+    open("abc", "r");
+    EXPECT_EQ(PFileClose(release()), DUV_SUCCESS);
+    open("abc", "r");
+    EXPECT_EQ(pfclose(release()), 0);
+}
+
+TEST(Open, MissingFileGivesNull) {
+    duv_test::TempDir dir;
+    EXPECT_EQ(pfopen(dir.file("absent").c_str(), "r"), nullptr);
+}
+
+struct AbsoluteCase {
+    const char* path;
+    int absolute;
+};
+
+TEST(Paths, AbsoluteByFirstCharacters) {
+    const AbsoluteCase cases[] = {
+        {"/usr/lib", 1}, {"\\share\\x", 1}, {"C:/dir", 1}, {"c:\\dir", 1}, {"z:/", 1},
+        {"/", 1}, {"\\", 1}, {"C:dir", 0}, {"C:", 0}, {"C", 0}, {"1:/dir", 0},
+        {"ab:/", 0}, {":/", 0}, {"dir/sub", 0}, {"", 0}, {"\xe9:/", 0}, {"@:/", 0}, {"[:/", 0},
+    };
+    for (const AbsoluteCase& c : cases) {
+        int absolute = -1;
+        std::string copy = c.path;
+        EXPECT_EQ(pf_is_path_absolute(copy.c_str(), &absolute), DUV_SUCCESS) << c.path;
+        EXPECT_EQ(absolute, c.absolute) << c.path;
+        EXPECT_EQ(copy, c.path) << "the caller's string is not changed";
+    }
+}
+
+TEST(Paths, LongPathsAreDecidedFromTheirBeginning) {
+    for (size_t length : {1022u, 1023u, 1024u, 1025u, 100000u}) {
+        for (const char* head : {"/", "C:\\", "C:", "x"}) {
+            std::string path = head;
+            path.resize(length, 'a');
+            int absolute = -1;
+            EXPECT_EQ(pf_is_path_absolute(path.c_str(), &absolute), DUV_SUCCESS);
+            EXPECT_EQ(absolute, head[0] == '/' || std::strcmp(head, "C:\\") == 0) << head << length;
+        }
+    }
+}
+
+TEST(Paths, MissingArgumentsAreRefusedSilently) {
+    duv_test::StderrCapture err;
+    int absolute = -1;
+    EXPECT_EQ(pf_is_path_absolute(nullptr, &absolute), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(absolute, -1);
+    EXPECT_EQ(pf_is_path_absolute("/", nullptr), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(pf_convert_backslashes_to_forwardslashes(nullptr), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(Paths, BackslashesBecomeSlashesInPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\dir\\file", "C:/dir/file"}, {"a/b/c", "a/b/c"}, {"", ""}, {"\\\\", "//"},
+    };
+    for (const auto& [in, out] : cases) {
+        std::string path = in;
+        EXPECT_EQ(pf_convert_backslashes_to_forwardslashes(path.data()), DUV_SUCCESS);
+        EXPECT_EQ(path, out);
+    }
+}
+
+}  // namespace
