@@ -1,12 +1,289 @@
 #include "LCHAR.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "DUV_ReturnCode.h"
 #include "LCHARClass.h"
 #include "plog.h"
 
+namespace {
+
+// ---------------------------------------------------------------------------
+// Logging
+
+// The code's name is the whole message.
+void logCode(DUV_ReturnCode rc) { PLogError("%s", DUV_rc2str(rc)); }
+
+// A failed inner call, with the place of the check that saw it.
+DUV_ReturnCode logFailedCall(DUV_ReturnCode rc, int line) {
+    PLogError("%s in %s:%d", DUV_rc2str(rc), __FILE__, line);
+    return rc;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+// Upper and lower case differ only in the mapping applied to each byte.
+template <LCHAR (*Map)(LCHAR)>
+DUV_ReturnCode mapCase(LCHAR* string) {
+    if (!string) return DUV_INVALID_ARGUMENT;
+    for (LCHAR* p = string; *p; ++p) *p = Map(*p);
+    return DUV_SUCCESS;
+}
+
+bool rangesMeet(const LCHAR* a, size_t aLength, const LCHAR* b, size_t bLength) {
+    // Compared as integers: the two ranges may belong to different objects.
+    const auto a0 = reinterpret_cast<uintptr_t>(a);
+    const auto b0 = reinterpret_cast<uintptr_t>(b);
+    return a0 < b0 + bLength && b0 < a0 + aLength;
+}
+
+// Inserts source (s bytes) before target[offset]; target has length t and
+// its buffer holds at least s + t + 1 bytes.
+void insertInto(const LCHAR* source, size_t s, LCHAR* target, size_t offset, size_t t) {
+    const size_t tail = t - offset + 1;  // terminator included
+    if (!rangesMeet(source, s, target + offset, s + tail)) {
+        std::memmove(target + offset + s, target + offset, tail);
+        std::memcpy(target + offset, source, s);
+        return;
+    }
+    // The source lies in the part of the buffer that the insert rewrites.
+    // Stage it just past the terminator, which the result needs anyway and
+    // which nothing else has touched yet, then turn [tail | source] into
+    // [source | tail] in place.
+    std::memmove(target + t + 1, source, s);
+    std::rotate(target + offset, target + t + 1, target + t + 1 + s);
+}
+
+// ---------------------------------------------------------------------------
+// Writing numbers
+
+// Room for 32 binary digits and the terminator.
+constexpr size_t kScratchSize = 33;
+constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36; }
+
+// Writes the digits of value from text[0] on, least significant first, then
+// reverses them; returns their count, at least one.
+size_t writeDigits(uint32_t value, uint32_t radix, LCHAR* text) {
+    size_t n = 0;
+    do {
+        text[n++] = kDigits[value % radix];
+        value /= radix;
+    } while (value != 0);
+    std::reverse(text, text + n);
+    return n;
+}
+
+struct Scratch {
+    LCHAR text[kScratchSize];
+    size_t length;
+};
+
+Scratch unsignedText(uint32_t value, uint32_t radix) {
+    Scratch s;
+    s.length = writeDigits(value, radix, s.text);
+    s.text[s.length] = '\0';
+    return s;
+}
+
+Scratch signedText(int32_t value, uint32_t radix) {
+    if (radix != 10 || value >= 0) return unsignedText(static_cast<uint32_t>(value), radix);
+    Scratch s;
+    s.text[0] = '-';
+    // Unsigned negation keeps -2147483648 exact.
+    s.length = 1 + writeDigits(0u - static_cast<uint32_t>(value), radix, s.text + 1);
+    s.text[s.length] = '\0';
+    return s;
+}
+
+bool fits(const Scratch& s, uint32_t size) { return size > s.length; }
+
+void copyOut(const Scratch& s, LCHAR* buffer) { std::memcpy(buffer, s.text, s.length + 1); }
+
+// ---------------------------------------------------------------------------
+// Parsing numbers
+//
+// The conversions go through the 64-bit routines and are then brought to
+// 32 bits by hand: the platform's long is 32 bits on some targets and 64 on
+// others, and the results must not depend on which.
+
+int32_t saturateToInt32(long long v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// True when the first character that the conversion would read is a minus
+// sign; the conversion skips the same leading whitespace.
+bool hasMinusSign(const LCHAR* string) {
+    while (duv::isWhitespace(*string)) ++string;
+    return *string == '-';
+}
+
+// A minus sign negates modulo 2^32; a magnitude above 2^32 - 1 becomes
+// 2^32 - 1 whatever the sign.
+uint32_t wrapToUint32(unsigned long long converted, bool overflowed, bool negative) {
+    const unsigned long long magnitude = negative ? 0ull - converted : converted;
+    if (overflowed || magnitude > UINT32_MAX) return UINT32_MAX;
+    const auto m = static_cast<uint32_t>(magnitude);
+    return negative ? 0u - m : m;
+}
+
+constexpr bool isParserRadix(int32_t radix) { return radix == 0 || (radix >= 2 && radix <= 36); }
+
+// Each converter parses from string, sets *end past the converted text (to
+// string when nothing was converted) and returns the 32-bit value.
+int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    if (!isParserRadix(radix)) {
+        *end = const_cast<LCHAR*>(string);
+        return 0;
+    }
+    return saturateToInt32(std::strtoll(string, end, radix));
+}
+
+uint32_t toUint32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    if (!isParserRadix(radix)) {
+        *end = const_cast<LCHAR*>(string);
+        return 0;
+    }
+    const int savedErrno = errno;
+    errno = 0;
+    const unsigned long long converted = std::strtoull(string, end, radix);
+    const bool overflowed = errno == ERANGE;
+    errno = savedErrno;
+    if (*end == string) return 0;
+    return wrapToUint32(converted, overflowed, hasMinusSign(string));
+}
+
+// Round to nearest: below the midpoint between FLT_MAX and 2^128 a double
+// becomes FLT_MAX, from it on an infinity. Casting such a double is
+// undefined, so the edge is handled here.
+float narrowToFloat(double d) {
+    constexpr double kOverflowMidpoint = 0x1.ffffffp127;
+    if (std::isnan(d) || std::fabs(d) <= FLT_MAX) return static_cast<float>(d);
+    const float edge = std::fabs(d) < kOverflowMidpoint ? FLT_MAX : std::numeric_limits<float>::infinity();
+    return std::signbit(d) ? -edge : edge;
+}
+
+float toFloat(const LCHAR* string, LCHAR** end) { return narrowToFloat(std::strtod(string, end)); }
+
+// A number stands alone when something was converted and it is followed by
+// whitespace or the terminator.
+bool standsAlone(const LCHAR* string, const LCHAR* end) {
+    return end != string && (*end == '\0' || duv::isWhitespace(*end));
+}
+
+// The parsers write the converted value before they judge the text.
+template <typename T, typename Convert>
+DUV_ReturnCode parse(const LCHAR* string, T* value, Convert convert) {
+    if (!string || !value) return DUV_INVALID_ARGUMENT;
+    LCHAR* end = nullptr;
+    *value = convert(string, &end);
+    return standsAlone(string, end) ? DUV_SUCCESS : DUV_INVALID_ARGUMENT;
+}
+
+DUV_ReturnCode setBoolean(int* value, int b) {
+    *value = b;
+    return DUV_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Tokens
+
+// Cuts a string at *at for as long as it lives, and puts the byte back on
+// every way out.
+class TokenCut {
+public:
+    explicit TokenCut(LCHAR* at) : at_(at), saved_(*at) {
+        if (saved_ != '\0') *at_ = '\0';
+    }
+    ~TokenCut() {
+        if (saved_ != '\0') *at_ = saved_;
+    }
+    TokenCut(const TokenCut&) = delete;
+    TokenCut& operator=(const TokenCut&) = delete;
+
+private:
+    LCHAR* at_;
+    LCHAR saved_;
+};
+
+struct Token {
+    LCHAR* begin;
+    LCHAR* end;  // the whitespace after the token, or the terminator
+};
+
+Token firstToken(LCHAR* string) {
+    LCHAR* begin = string;
+    while (duv::isWhitespace(*begin)) ++begin;
+    LCHAR* end = begin;
+    while (*end != '\0' && !duv::isWhitespace(*end)) ++end;
+    return {begin, end};
+}
+
+DUV_ReturnCode convertToken(const Token& token, int32_t* value) {
+    if (!value) return DUV_INVALID_ARGUMENT;
+    const TokenCut cut(token.end);
+    LCHAR* stop = nullptr;
+    *value = toInt32(token.begin, &stop, 10);
+    if (stop == token.begin || stop != token.end) return DUV_INVALID_ARGUMENT;
+    return DUV_SUCCESS;
+}
+
+}  // namespace
+
 extern "C" {
+
+// ---------------------------------------------------------------------------
+// Editing and comparison
+
+DUV_API DUV_ReturnCode lstrtrim(LCHAR* string) {
+    if (!string) return DUV_INVALID_ARGUMENT;
+    const size_t n = std::strlen(string);
+    size_t i = 0;
+    while (i < n && duv::isWhitespace(string[i])) ++i;
+    if (i == n) {
+        string[0] = '\0';
+        return DUV_SUCCESS;
+    }
+    // string[i] is not whitespace, so the backward walk stops at i at the latest.
+    size_t last = n - 1;
+    while (last > i && duv::isWhitespace(string[last])) --last;
+    const size_t m = last - i + 1;
+    if (i > 0) std::memmove(string, string + i, m);
+    string[m] = '\0';
+    return DUV_SUCCESS;
+}
+
+DUV_API DUV_ReturnCode lstrcasecmp(const LCHAR* string1, const LCHAR* string2, int32_t* comparison) {
+    if (!string1 || !string2 || !comparison) return DUV_INVALID_ARGUMENT;
+    for (size_t i = 0;; ++i) {
+        const int32_t a = duv::comparisonValue(string1[i]);
+        const int32_t b = duv::comparisonValue(string2[i]);
+        if (a != b) {
+            *comparison = a - b;
+            return DUV_SUCCESS;
+        }
+        if (string1[i] == '\0') {
+            *comparison = 0;
+            return DUV_SUCCESS;
+        }
+    }
+}
+
+DUV_API DUV_ReturnCode lstrupr(LCHAR* string) { return mapCase<duv::toUpper>(string); }
+
+DUV_API DUV_ReturnCode lstrlwr(LCHAR* string) { return mapCase<duv::toLower>(string); }
 
 DUV_API DUV_ReturnCode lstrreplace(LCHAR* string, LCHAR oldChar, LCHAR newChar) {
     if (!string) return DUV_INVALID_ARGUMENT;
@@ -18,6 +295,100 @@ DUV_API DUV_ReturnCode lstrreplace(LCHAR* string, LCHAR oldChar, LCHAR newChar) 
         *p = newChar;
         if (newChar == '\0') break;
     }
+    return DUV_SUCCESS;
+}
+
+DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t offset, uint32_t* bufferLength) {
+    if (!source || !target || !bufferLength) {
+        logCode(DUV_INVALID_ARGUMENT);
+        return DUV_INVALID_ARGUMENT;
+    }
+    const size_t s = std::strlen(source);
+    const size_t t = std::strlen(target);
+    // A needed size that a 32-bit size cannot hold is refused rather than
+    // wrapped: a wrapped size would pass the test below and write past the
+    // buffer. So is an offset past the terminator.
+    const uint64_t needed = uint64_t{s} + t + 1;
+    if (offset > t || needed > UINT32_MAX) {
+        logCode(DUV_INVALID_ARGUMENT);
+        return DUV_INVALID_ARGUMENT;
+    }
+    if (needed > *bufferLength) {
+        *bufferLength = static_cast<uint32_t>(needed);
+        return DUV_BUFFER_OVERFLOW;
+    }
+    insertInto(source, s, target, offset, t);
+    return DUV_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Writing numbers
+
+DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
+    // A radix outside 2..36 has no digit alphabet; 0 and 1 would never end.
+    if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
+    const Scratch text = unsignedText(value, radix);
+    const uint32_t size = *bufferLength;
+    *bufferLength = static_cast<uint32_t>(text.length);
+    if (!fits(text, size)) return DUV_BUFFER_OVERFLOW;
+    copyOut(text, buffer);
+    return DUV_SUCCESS;
+}
+
+DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
+    if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
+    const Scratch text = signedText(value, radix);
+    if (!fits(text, *bufferLength)) {
+        *bufferLength = static_cast<uint32_t>(text.length);
+        return DUV_BUFFER_OVERFLOW;
+    }
+    copyOut(text, buffer);
+    return DUV_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Parsing numbers and booleans
+
+DUV_API DUV_ReturnCode lstrtof(const LCHAR* string, float* value) { return parse(string, value, toFloat); }
+
+DUV_API DUV_ReturnCode lstrtoi(const LCHAR* string, int32_t* value, int32_t radix) {
+    return parse(string, value, [radix](const LCHAR* s, LCHAR** end) { return toInt32(s, end, radix); });
+}
+
+DUV_API DUV_ReturnCode lstrtoui(const LCHAR* string, uint32_t* value, int32_t radix) {
+    return parse(string, value, [radix](const LCHAR* s, LCHAR** end) { return toUint32(s, end, radix); });
+}
+
+DUV_API DUV_ReturnCode lstrtob(const LCHAR* string, int* value) {
+    if (!value) return DUV_INVALID_ARGUMENT;
+    // Each comparison reports the line it stands on.
+    int32_t cmp = 0;
+    if (DUV_ReturnCode rc = lstrcasecmp(string, "true", &cmp); rc != DUV_SUCCESS) return logFailedCall(rc, __LINE__);
+    if (cmp == 0) return setBoolean(value, 1);
+    if (DUV_ReturnCode rc = lstrcasecmp(string, "yes", &cmp); rc != DUV_SUCCESS) return logFailedCall(rc, __LINE__);
+    if (cmp == 0) return setBoolean(value, 1);
+    if (DUV_ReturnCode rc = lstrcasecmp(string, "false", &cmp); rc != DUV_SUCCESS) return logFailedCall(rc, __LINE__);
+    if (cmp == 0) return setBoolean(value, 0);
+    if (DUV_ReturnCode rc = lstrcasecmp(string, "no", &cmp); rc != DUV_SUCCESS) return logFailedCall(rc, __LINE__);
+    if (cmp == 0) return setBoolean(value, 0);
+
+    // Unlike the parsers, the value is written only on success.
+    LCHAR* end = nullptr;
+    const uint32_t number = toUint32(string, &end, 10);
+    if (!standsAlone(string, end)) return DUV_INVALID_ARGUMENT;
+    return setBoolean(value, number != 0 ? 1 : 0);
+}
+
+DUV_API DUV_ReturnCode LCHARGetInt(LCHAR* string, int32_t* value, LCHAR** tokenEnd) {
+    if (!string) return DUV_INVALID_ARGUMENT;
+    const Token token = firstToken(string);
+    // The string is whole again by the time anything is logged.
+    const DUV_ReturnCode rc = convertToken(token, value);
+    if (rc != DUV_SUCCESS) {
+        logCode(rc);
+        return rc;
+    }
+    if (tokenEnd) *tokenEnd = token.end;
     return DUV_SUCCESS;
 }
 
