@@ -1,0 +1,782 @@
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "DUV_ReturnCode.h"
+#include "LCHAR.h"
+#include "capture.h"
+
+using duv_test::StderrCapture;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr uint32_t kUMax = std::numeric_limits<uint32_t>::max();
+
+// Locales that every test machine has; the byte rules must hold in each.
+const char* const kLocales[] = {"C", "C.UTF-8"};
+
+// Runs body once under each available locale, then restores "C".
+template <class Body>
+void inEachLocale(Body body) {
+    for (const char* name : kLocales) {
+        if (!std::setlocale(LC_ALL, name)) continue;
+        SCOPED_TRACE(name);
+        body();
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+// A string in the middle of a larger array, so that a write before or after
+// the bytes the call may touch shows up in the guards. The guarded span is
+// size bytes, or the initial string if that is longer.
+class Guarded {
+public:
+    static constexpr char kGuard = '#';
+    explicit Guarded(size_t size, const std::string& initial = "")
+        : size_(std::max(size, initial.size() + 1)), bytes_(size_ + 2 * kPad, kGuard) {
+        std::memcpy(data(), initial.c_str(), initial.size() + 1);
+    }
+    char* data() { return bytes_.data() + kPad; }
+    bool guardsIntact() const {
+        for (size_t i = 0; i < kPad; ++i)
+            if (bytes_[i] != kGuard || bytes_[kPad + size_ + i] != kGuard) return false;
+        return true;
+    }
+
+private:
+    static constexpr size_t kPad = 8;
+    size_t size_;
+    std::vector<char> bytes_;
+};
+
+// ---------------------------------------------------------------------------
+// lstrtrim
+
+TEST(LCHARTrim, RemovesOnlyLeadingAndTrailingWhitespace) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } const cases[] = {
+        {"", ""},
+        {" \t  \t", ""},
+        {"\t a b \n", "a b"},
+        {"abc", "abc"},
+        {" a", "a"},
+        {"a ", "a"},
+        {"\v\f\r\nx\n\r\f\v", "x"},
+        // Not whitespace in the standard locales.
+        {"\xA0x\xA0", "\xA0x\xA0"},
+        {" \xA0 ", "\xA0"},
+    };
+    inEachLocale([&] {
+        for (const Case& c : cases) {
+            Guarded buf(std::strlen(c.in) + 1, c.in);
+            EXPECT_EQ(lstrtrim(buf.data()), DUV_SUCCESS);
+            EXPECT_STREQ(buf.data(), c.out) << "in: '" << c.in << "'";
+            EXPECT_TRUE(buf.guardsIntact()) << c.in;
+        }
+    });
+    EXPECT_EQ(lstrtrim(nullptr), DUV_INVALID_ARGUMENT);
+}
+
+// ---------------------------------------------------------------------------
+// lstrcasecmp, lstrupr, lstrlwr
+
+TEST(LCHARCaseCompare, FoldsToUpperAndCountsHighBytesAsNegative) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int32_t expected;
+    } const cases[] = {
+        {"Hello", "hELLO", 0},
+        {"", "", 0},
+        {"abc", "ABD", -1},
+        {"ab", "abc", -67},
+        {"abc", "ab", 67},
+        {"[", "a", 26},  // between Z and a: after every letter
+        {"\xE9", "a", -88},
+        {"a", "\xE9", 88},
+        {"\x80", "\xFF", -127},
+        {"\xE9", "\xC9", 32},  // no case pair above 0x7F
+    };
+    inEachLocale([&] {
+        for (const Case& c : cases) {
+            int32_t cmp = 12345;
+            EXPECT_EQ(lstrcasecmp(c.a, c.b, &cmp), DUV_SUCCESS);
+            EXPECT_EQ(cmp, c.expected) << "'" << c.a << "' vs '" << c.b << "'";
+        }
+    });
+}
+
+TEST(LCHARCaseCompare, RefusesNullWithoutWriting) {
+    int32_t cmp = 12345;
+    EXPECT_EQ(lstrcasecmp(nullptr, "a", &cmp), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrcasecmp("a", nullptr, &cmp), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrcasecmp("a", "a", nullptr), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(cmp, 12345);
+}
+
+TEST(LCHARCase, MapsOnlyAsciiLetters) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    inEachLocale([&] {
+        std::string upper = all, lower = all;
+        EXPECT_EQ(lstrupr(upper.data()), DUV_SUCCESS);
+        EXPECT_EQ(lstrlwr(lower.data()), DUV_SUCCESS);
+        for (int b = 1; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const char up = (b >= 'a' && b <= 'z') ? static_cast<char>(b - 32) : c;
+            const char low = (b >= 'A' && b <= 'Z') ? static_cast<char>(b + 32) : c;
+            EXPECT_EQ(upper[b - 1], up) << "byte " << b;
+            EXPECT_EQ(lower[b - 1], low) << "byte " << b;
+        }
+    });
+
+    std::string s = "Hello, World 1";
+    lstrupr(s.data());
+    EXPECT_EQ(s, "HELLO, WORLD 1");
+    lstrlwr(s.data());
+    EXPECT_EQ(s, "hello, world 1");
+    EXPECT_EQ(lstrupr(nullptr), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrlwr(nullptr), DUV_INVALID_ARGUMENT);
+}
+
+// ---------------------------------------------------------------------------
+// lstrreplace
+
+TEST(LCHARReplace, ReplacesEveryOccurrenceAndStopsAtANewTerminator) {
+    struct Case {
+        const char* in;
+        char from;
+        char to;
+        const char* out;
+        const char* bytesAfterFirstNul;  // what must still follow the new end
+    } const cases[] = {
+        {"a\\b\\c", '\\', '/', "a/b/c", nullptr},
+        {"a\\b", '\\', '\\', "a\\b", nullptr},
+        {"abc", '\0', 'x', "abc", nullptr},
+        {"", 'a', 'b', "", nullptr},
+        {"a,b,c", ',', '\0', "a", "b,c"},
+        {"\xE9x\xE9", '\xE9', 'e', "exe", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string s(c.in, std::strlen(c.in) + 1);
+        EXPECT_EQ(lstrreplace(s.data(), c.from, c.to), DUV_SUCCESS);
+        EXPECT_STREQ(s.c_str(), c.out) << c.in;
+        if (c.bytesAfterFirstNul) {
+            EXPECT_STREQ(s.c_str() + std::strlen(c.out) + 1, c.bytesAfterFirstNul);
+        }
+    }
+    EXPECT_EQ(lstrreplace(nullptr, 'a', 'b'), DUV_INVALID_ARGUMENT);
+}
+
+// ---------------------------------------------------------------------------
+// lstrinsert
+
+TEST(LCHARInsert, InsertsWhenTheBufferIsLargeEnough) {
+    struct Case {
+        const char* source;
+        const char* target;
+        uint32_t offset;
+        uint32_t size;
+        DUV_ReturnCode rc;
+        const char* out;
+        uint32_t sizeAfter;
+    } const cases[] = {
+        {"XY", "abc", 1, 6, DUV_SUCCESS, "aXYbc", 6},
+        {"XY", "abc", 1, 5, DUV_BUFFER_OVERFLOW, "abc", 6},
+        {"XY", "abc", 3, 6, DUV_SUCCESS, "abcXY", 6},
+        {"XY", "abc", 0, 6, DUV_SUCCESS, "XYabc", 6},
+        {"XY", "abc", 0, 9, DUV_SUCCESS, "XYabc", 9},
+        {"", "abc", 2, 4, DUV_SUCCESS, "abc", 4},
+        {"", "abc", 2, 3, DUV_BUFFER_OVERFLOW, "abc", 4},
+        {"XY", "", 0, 3, DUV_SUCCESS, "XY", 3},
+        {"XY", "", 0, 0, DUV_BUFFER_OVERFLOW, "", 3},
+    };
+    StderrCapture err;
+    for (const Case& c : cases) {
+        // The array beyond the declared size is never written.
+        Guarded buf(c.size, c.target);
+        uint32_t size = c.size;
+        EXPECT_EQ(lstrinsert(c.source, buf.data(), c.offset, &size), c.rc) << c.source << " into " << c.target;
+        EXPECT_STREQ(buf.data(), c.out);
+        EXPECT_EQ(size, c.sizeAfter);
+        EXPECT_TRUE(buf.guardsIntact());
+    }
+    EXPECT_EQ(err.lines(), Lines{}) << "overflow is not logged";
+}
+
+TEST(LCHARInsert, RefusesMissingArgumentsAndAnOffsetPastTheEnd) {
+    char target[16] = "abc";
+    uint32_t size = sizeof target;
+    StderrCapture err;
+    EXPECT_EQ(lstrinsert(nullptr, target, 0, &size), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrinsert("x", nullptr, 0, &size), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrinsert("x", target, 0, nullptr), DUV_INVALID_ARGUMENT);
+    // Inserting past the terminator would leave a gap of stale bytes.
+    EXPECT_EQ(lstrinsert("x", target, 4, &size), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrinsert("x", target, kUMax, &size), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(err.lines(), Lines(5, "DUV_INVALID_ARGUMENT"));
+    EXPECT_STREQ(target, "abc");
+    EXPECT_EQ(size, sizeof target);
+}
+
+// The source may be a piece of target itself, or sit in the spare part of
+// its buffer; the result is what inserting a separate copy would give.
+TEST(LCHARInsert, SourceInsideTheTargetBufferIsInsertedIntact) {
+    const std::string text = "abcdefgh";
+    const size_t t = text.size();
+    char buf[64];
+    auto reset = [&] {
+        std::memset(buf, '.', sizeof buf);
+        std::memcpy(buf, text.c_str(), t + 1);
+    };
+    auto expectInsert = [&](const char* source, uint32_t offset, const std::string& copy) {
+        uint32_t size = sizeof buf;
+        ASSERT_EQ(lstrinsert(source, buf, offset, &size), DUV_SUCCESS);
+        std::string expected = text;
+        expected.insert(offset, copy);
+        EXPECT_EQ(std::string(buf), expected) << "source '" << copy << "' at " << offset;
+    };
+    for (uint32_t offset = 0; offset <= t; ++offset) {
+        // Every suffix of target, the whole string and the empty one included.
+        for (size_t k = 0; k <= t; ++k) {
+            reset();
+            expectInsert(buf + k, offset, text.substr(k));
+        }
+        // A string stored past target's terminator, near enough that
+        // moving the tail runs over it.
+        for (size_t gap = 1; gap <= 4; ++gap) {
+            reset();
+            std::memcpy(buf + t + gap, "XYZ", 4);
+            expectInsert(buf + t + gap, offset, "XYZ");
+        }
+        // A source that begins before target and runs on through it.
+        char joined[64];
+        std::memcpy(joined, "PQ", 2);
+        std::memcpy(joined + 2, text.c_str(), t + 1);
+        std::memset(joined + t + 3, '.', sizeof joined - t - 3);
+        uint32_t size = sizeof joined - 2;
+        ASSERT_EQ(lstrinsert(joined, joined + 2, offset, &size), DUV_SUCCESS);
+        std::string expected = text;
+        expected.insert(offset, "PQ" + text);
+        EXPECT_EQ(std::string(joined + 2), expected) << "at " << offset;
+    }
+}
+
+// A source of nearly 4 GiB, mapped from one small block many times over so
+// that it costs almost no memory.
+class HugeSource {
+public:
+    static constexpr size_t kChunk = size_t{1} << 24;
+    static constexpr size_t kLength = (size_t{1} << 32) - 1;
+
+    HugeSource() {
+        if (sizeof(void*) < 8) return;
+        const size_t total = kLength + 1;
+        void* base = mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (base == MAP_FAILED) return;
+        base_ = static_cast<char*>(base);
+        FILE* block = std::tmpfile();
+        if (!block) return;
+        std::vector<char> fill(kChunk, 'a');
+        const bool written = std::fwrite(fill.data(), 1, kChunk, block) == kChunk && std::fflush(block) == 0;
+        bool mapped = written;
+        for (size_t at = 0; mapped && at + kChunk < total; at += kChunk)
+            mapped = mmap(base_ + at, kChunk, PROT_READ, MAP_SHARED | MAP_FIXED, fileno(block), 0) != MAP_FAILED;
+        std::fclose(block);
+        char* last = base_ + total - kChunk;
+        if (!mapped || mmap(last, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+                           MAP_FAILED)
+            return;
+        std::memset(last, 'a', kChunk - 1);
+        last[kChunk - 1] = '\0';
+        ok_ = true;
+    }
+    ~HugeSource() {
+        if (base_) munmap(base_, kLength + 1);
+    }
+    HugeSource(const HugeSource&) = delete;
+    HugeSource& operator=(const HugeSource&) = delete;
+
+    bool ok() const { return ok_; }
+    // The last length bytes before the terminator.
+    const char* withLength(size_t length) const { return base_ + (kLength - length); }
+
+private:
+    char* base_ = nullptr;
+    bool ok_ = false;
+};
+
+TEST(LCHARInsert, NeededSizeBeyond32BitsIsRefusedNotWrapped) {
+    HugeSource huge;
+    if (!huge.ok()) GTEST_SKIP() << "cannot map a 4 GiB source here";
+    Guarded buf(8, "abc");
+    StderrCapture err;
+
+    // 2^32 - 5 + 3 + 1 is the largest size a 32-bit value holds.
+    uint32_t size = 8;
+    EXPECT_EQ(lstrinsert(huge.withLength(kUMax - 4), buf.data(), 1, &size), DUV_BUFFER_OVERFLOW);
+    EXPECT_EQ(size, kUMax);
+
+    // One more and the size would wrap to 0, 3, ... and pass for 8.
+    for (size_t length : {size_t{kUMax} - 3, size_t{kUMax}}) {
+        size = 8;
+        EXPECT_EQ(lstrinsert(huge.withLength(length), buf.data(), 1, &size), DUV_INVALID_ARGUMENT);
+        EXPECT_EQ(size, 8u);
+    }
+    EXPECT_STREQ(buf.data(), "abc");
+    EXPECT_TRUE(buf.guardsIntact());
+    EXPECT_EQ(err.lines(), Lines(2, "DUV_INVALID_ARGUMENT"));
+}
+
+// ---------------------------------------------------------------------------
+// lultostr, litostr
+
+struct WriteCase {
+    int64_t value;  // an int32_t for litostr, a uint32_t for lultostr
+    uint32_t radix;
+    uint32_t size;
+    DUV_ReturnCode rc;
+    const char* text;  // nullptr: buffer untouched
+    uint32_t sizeAfter;
+};
+
+template <class Write>
+void checkWrites(Write write, std::initializer_list<WriteCase> cases) {
+    for (const WriteCase& c : cases) {
+        Guarded buf(c.size);
+        std::memset(buf.data(), '?', c.size);
+        uint32_t size = c.size;
+        EXPECT_EQ(write(c.value, buf.data(), &size, c.radix), c.rc) << c.value << " radix " << c.radix;
+        if (c.text) {
+            // Terminated within the buffer, or the text comes out short.
+            EXPECT_EQ(std::string(buf.data(), strnlen(buf.data(), c.size)), c.text) << c.value << " radix " << c.radix;
+        } else {
+            EXPECT_EQ(std::string(buf.data(), c.size), std::string(c.size, '?')) << c.value;
+        }
+        EXPECT_EQ(size, c.sizeAfter) << c.value << " radix " << c.radix;
+        EXPECT_TRUE(buf.guardsIntact());
+    }
+}
+
+DUV_ReturnCode writeUnsigned(int64_t v, LCHAR* b, uint32_t* n, uint32_t r) {
+    return lultostr(static_cast<uint32_t>(v), b, n, r);
+}
+DUV_ReturnCode writeSigned(int64_t v, LCHAR* b, uint32_t* n, uint32_t r) {
+    return litostr(static_cast<int32_t>(v), b, n, r);
+}
+
+TEST(LCHARWrite, UnsignedWritesTheLengthBackOnEveryOutcome) {
+    checkWrites(writeUnsigned, {
+                                   {255, 16, 3, DUV_SUCCESS, "ff", 2},
+                                   {255, 16, 2, DUV_BUFFER_OVERFLOW, nullptr, 2},
+                                   {255, 16, 0, DUV_BUFFER_OVERFLOW, nullptr, 2},
+                                   {0, 2, 2, DUV_SUCCESS, "0", 1},
+                                   {0, 36, 5, DUV_SUCCESS, "0", 1},
+                                   {10, 16, 2, DUV_SUCCESS, "a", 1},
+                                   {35, 36, 2, DUV_SUCCESS, "z", 1},
+                                   {kUMax, 2, 33, DUV_SUCCESS, "11111111111111111111111111111111", 32},
+                                   {kUMax, 2, 32, DUV_BUFFER_OVERFLOW, nullptr, 32},
+                                   {kUMax, 10, 11, DUV_SUCCESS, "4294967295", 10},
+                                   {kUMax, 36, 8, DUV_SUCCESS, "1z141z3", 7},
+                               });
+}
+
+TEST(LCHARWrite, SignedKeepsTheSizeOnSuccessAndSignsOnlyInRadix10) {
+    checkWrites(writeSigned, {
+                                 {-255, 10, 5, DUV_SUCCESS, "-255", 5},
+                                 {-255, 16, 9, DUV_SUCCESS, "ffffff01", 9},
+                                 {-1, 8, 12, DUV_SUCCESS, "37777777777", 12},
+                                 {-1, 2, 33, DUV_SUCCESS, "11111111111111111111111111111111", 33},
+                                 {kMin, 10, 12, DUV_SUCCESS, "-2147483648", 12},
+                                 {kMin, 10, 11, DUV_BUFFER_OVERFLOW, nullptr, 11},
+                                 {kMin, 16, 9, DUV_SUCCESS, "80000000", 9},
+                                 {kMax, 10, 11, DUV_SUCCESS, "2147483647", 11},
+                                 {42, 10, 3, DUV_SUCCESS, "42", 3},
+                                 {42, 10, 2, DUV_BUFFER_OVERFLOW, nullptr, 2},
+                                 {0, 10, 2, DUV_SUCCESS, "0", 2},
+                                 {-35, 36, 8, DUV_SUCCESS, "1z141y5", 8},
+                             });
+}
+
+TEST(LCHARWrite, RefusesNullAndARadixWithoutDigits) {
+    for (auto write : {writeUnsigned, writeSigned}) {
+        for (uint32_t radix : {0u, 1u, 37u, kUMax}) {
+            char buf[40];
+            std::memset(buf, '?', sizeof buf);
+            uint32_t size = sizeof buf;
+            EXPECT_EQ(write(12345, buf, &size, radix), DUV_INVALID_ARGUMENT) << radix;
+            EXPECT_EQ(size, sizeof buf);
+            EXPECT_EQ(std::string(buf, sizeof buf), std::string(sizeof buf, '?'));
+        }
+        uint32_t size = 8;
+        char buf[8];
+        EXPECT_EQ(write(1, nullptr, &size, 10), DUV_INVALID_ARGUMENT);
+        EXPECT_EQ(write(1, buf, nullptr, 10), DUV_INVALID_ARGUMENT);
+        EXPECT_EQ(size, 8u);
+    }
+}
+
+// Writes value into a buffer of exactly the size its text needs, checks
+// that one byte less is refused with the same length, and returns the text.
+template <class Write>
+std::string writeExactly(Write write, int64_t value, uint32_t radix) {
+    // A size of 0 never fits and brings the length back.
+    uint32_t length = 0;
+    char probe[1] = {'?'};
+    EXPECT_EQ(write(value, probe, &length, radix), DUV_BUFFER_OVERFLOW);
+    EXPECT_EQ(probe[0], '?');
+
+    Guarded buf(length + 1);
+    uint32_t size = length + 1;
+    EXPECT_EQ(write(value, buf.data(), &size, radix), DUV_SUCCESS);
+    EXPECT_TRUE(buf.guardsIntact());
+    EXPECT_EQ(std::strlen(buf.data()), length);
+
+    size = length;
+    EXPECT_EQ(write(value, buf.data(), &size, radix), DUV_BUFFER_OVERFLOW);
+    EXPECT_EQ(size, length);
+    return buf.data();
+}
+
+// What the writers write the parsers read back, in every radix.
+TEST(LCHARWrite, RoundTripsInEveryRadixWithinTheBuffer) {
+    const uint32_t values[] = {0, 1, 9, 10, 35, 36, 12345, 0x7FFFFFFF, 0x80000000, 0xDEADBEEF, kUMax};
+    for (uint32_t radix = 2; radix <= 36; ++radix) {
+        for (uint32_t v : values) {
+            SCOPED_TRACE(testing::Message() << v << " radix " << radix);
+            const std::string text = writeExactly(writeUnsigned, v, radix);
+            uint32_t back = 0;
+            EXPECT_EQ(lstrtoui(text.c_str(), &back, static_cast<int32_t>(radix)), DUV_SUCCESS);
+            EXPECT_EQ(back, v);
+
+            // The signed writer gives the same 32-bit pattern, but for the
+            // sign of a negative value in radix 10.
+            const auto s = static_cast<int32_t>(v);
+            const std::string stext = writeExactly(writeSigned, s, radix);
+            if (radix == 10 && s < 0) {
+                int32_t sback = 0;
+                EXPECT_EQ(lstrtoi(stext.c_str(), &sback, 10), DUV_SUCCESS);
+                EXPECT_EQ(sback, s);
+            } else {
+                EXPECT_EQ(stext, text);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// lstrtoi, lstrtoui
+
+constexpr int64_t kUnwritten = 0x5A5A5A5A;
+
+struct ParseCase {
+    const char* text;
+    int32_t radix;
+    DUV_ReturnCode rc;
+    int64_t value;
+};
+
+TEST(LCHARParse, SignedTakesTheWholeNumberAndSaturatesAt32Bits) {
+    const ParseCase cases[] = {
+        {"42", 10, DUV_SUCCESS, 42},
+        {" 42", 10, DUV_SUCCESS, 42},
+        {"42 apples", 10, DUV_SUCCESS, 42},
+        {"42\t", 10, DUV_SUCCESS, 42},
+        {"42apples", 10, DUV_INVALID_ARGUMENT, 42},
+        {"42\xA0", 10, DUV_INVALID_ARGUMENT, 42},
+        {"", 10, DUV_INVALID_ARGUMENT, 0},
+        {"   ", 10, DUV_INVALID_ARGUMENT, 0},
+        {"x", 10, DUV_INVALID_ARGUMENT, 0},
+        {"-", 10, DUV_INVALID_ARGUMENT, 0},
+        {"+7", 10, DUV_SUCCESS, 7},
+        {"99999999999", 10, DUV_SUCCESS, kMax},
+        {"0x1A", 16, DUV_SUCCESS, 26},
+        {"0x1A", 0, DUV_SUCCESS, 26},
+        {"1a", 16, DUV_SUCCESS, 26},
+        {"017", 0, DUV_SUCCESS, 15},
+        {"z", 36, DUV_SUCCESS, 35},
+        {"Z", 36, DUV_SUCCESS, 35},
+        {"42", 1, DUV_INVALID_ARGUMENT, 0},
+        {"42", 37, DUV_INVALID_ARGUMENT, 0},
+        {"42", -1, DUV_INVALID_ARGUMENT, 0},
+        // The 32-bit edges, whatever the width of the platform's long.
+        {"2147483647", 10, DUV_SUCCESS, kMax},
+        {"2147483648", 10, DUV_SUCCESS, kMax},
+        {"-2147483648", 10, DUV_SUCCESS, kMin},
+        {"-2147483649", 10, DUV_SUCCESS, kMin},
+        {"4294967295", 10, DUV_SUCCESS, kMax},
+        {"4294967296", 10, DUV_SUCCESS, kMax},
+        {"-4294967295", 10, DUV_SUCCESS, kMin},
+        {"-4294967296", 10, DUV_SUCCESS, kMin},
+        {"99999999999999999999999", 10, DUV_SUCCESS, kMax},
+        {"-99999999999999999999999", 10, DUV_SUCCESS, kMin},
+        {"7fffffff", 16, DUV_SUCCESS, kMax},
+        {"80000000", 16, DUV_SUCCESS, kMax},
+        {"-80000000", 16, DUV_SUCCESS, kMin},
+        {"-80000001", 16, DUV_SUCCESS, kMin},
+        {"ffffffff", 16, DUV_SUCCESS, kMax},
+        {"100000000", 16, DUV_SUCCESS, kMax},
+        {"-ffffffff", 16, DUV_SUCCESS, kMin},
+        {"-100000000", 16, DUV_SUCCESS, kMin},
+        {"0x7fffffff", 0, DUV_SUCCESS, kMax},
+        {"0x80000000", 0, DUV_SUCCESS, kMax},
+        {"-0x80000000", 0, DUV_SUCCESS, kMin},
+        {"-0x80000001", 0, DUV_SUCCESS, kMin},
+        {"0xffffffff", 0, DUV_SUCCESS, kMax},
+        {"0x100000000", 0, DUV_SUCCESS, kMax},
+        {"-0xffffffff", 0, DUV_SUCCESS, kMin},
+        {"-0x100000000", 0, DUV_SUCCESS, kMin},
+        {"2147483648", 0, DUV_SUCCESS, kMax},
+        {"-2147483649", 0, DUV_SUCCESS, kMin},
+    };
+    for (const ParseCase& c : cases) {
+        int32_t value = static_cast<int32_t>(kUnwritten);
+        EXPECT_EQ(lstrtoi(c.text, &value, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(value, c.value) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+TEST(LCHARParse, UnsignedNegatesModulo32BitsAndSaturatesTheMagnitude) {
+    const ParseCase cases[] = {
+        {"-1", 10, DUV_SUCCESS, kUMax},
+        {" \t-5", 10, DUV_SUCCESS, kUMax - 4},
+        {"-0", 10, DUV_SUCCESS, 0},
+        {"2147483648", 10, DUV_SUCCESS, 2147483648},
+        {"-2147483648", 10, DUV_SUCCESS, 2147483648},
+        {"-2147483649", 10, DUV_SUCCESS, 2147483647},
+        {"4294967295", 10, DUV_SUCCESS, kUMax},
+        {"4294967296", 10, DUV_SUCCESS, kUMax},
+        {"-4294967295", 10, DUV_SUCCESS, 1},
+        {"-4294967296", 10, DUV_SUCCESS, kUMax},
+        {"18446744073709551615", 10, DUV_SUCCESS, kUMax},
+        {"-18446744073709551615", 10, DUV_SUCCESS, kUMax},
+        {"99999999999999999999999", 10, DUV_SUCCESS, kUMax},
+        {"-99999999999999999999999", 10, DUV_SUCCESS, kUMax},
+        {"ffffffff", 16, DUV_SUCCESS, kUMax},
+        {"100000000", 16, DUV_SUCCESS, kUMax},
+        {"-ffffffff", 16, DUV_SUCCESS, 1},
+        {"-100000000", 16, DUV_SUCCESS, kUMax},
+        {"0xffffffff", 0, DUV_SUCCESS, kUMax},
+        {"0x100000000", 0, DUV_SUCCESS, kUMax},
+        {"-0x1", 0, DUV_SUCCESS, kUMax},
+        {"-0xffffffff", 0, DUV_SUCCESS, 1},
+        {"-0x100000000", 0, DUV_SUCCESS, kUMax},
+        {"-4294967296", 0, DUV_SUCCESS, kUMax},
+        {"12z", 10, DUV_INVALID_ARGUMENT, 12},
+        {"-1z", 10, DUV_INVALID_ARGUMENT, kUMax},
+        {"", 10, DUV_INVALID_ARGUMENT, 0},
+        {"-", 10, DUV_INVALID_ARGUMENT, 0},
+        {"42", 37, DUV_INVALID_ARGUMENT, 0},
+    };
+    for (const ParseCase& c : cases) {
+        uint32_t value = static_cast<uint32_t>(kUnwritten);
+        EXPECT_EQ(lstrtoui(c.text, &value, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(value, c.value) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+TEST(LCHARParse, RefusesNullWithoutWriting) {
+    int32_t i = 7;
+    uint32_t u = 7;
+    float f = 7;
+    EXPECT_EQ(lstrtoi(nullptr, &i, 10), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrtoui(nullptr, &u, 10), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrtof(nullptr, &f), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrtoi("1", nullptr, 10), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrtoui("1", nullptr, 10), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(lstrtof("1", nullptr), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(u, 7u);
+    EXPECT_EQ(f, 7.0f);
+}
+
+// ---------------------------------------------------------------------------
+// lstrtof
+
+TEST(LCHARParse, FloatNarrowsToTheNearestFloatOrAnInfinity) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* text;
+        DUV_ReturnCode rc;
+        float value;
+    } const cases[] = {
+        {"1.5", DUV_SUCCESS, 1.5f},
+        {" -0.25 m", DUV_SUCCESS, -0.25f},
+        {"2.5kg", DUV_INVALID_ARGUMENT, 2.5f},
+        {"", DUV_INVALID_ARGUMENT, 0.0f},
+        {"kg", DUV_INVALID_ARGUMENT, 0.0f},
+        {"0x1p3", DUV_SUCCESS, 8.0f},
+        {"1e39", DUV_SUCCESS, kInf},
+        {"-1e39", DUV_SUCCESS, -kInf},
+        {"1e400", DUV_SUCCESS, kInf},
+        {"inf", DUV_SUCCESS, kInf},
+        {"-Infinity", DUV_SUCCESS, -kInf},
+        // FLT_MAX itself, above it by less than half a step, and the
+        // midpoint to 2^128, which rounds to even and so to infinity.
+        {"0x1.fffffep127", DUV_SUCCESS, FLT_MAX},
+        {"0x1.fffffefp127", DUV_SUCCESS, FLT_MAX},
+        {"-0x1.fffffefp127", DUV_SUCCESS, -FLT_MAX},
+        {"0x1.ffffffp127", DUV_SUCCESS, kInf},
+        {"-0x1.ffffffp127", DUV_SUCCESS, -kInf},
+        {"3.4028236e38", DUV_SUCCESS, kInf},
+        {"1e-50", DUV_SUCCESS, 0.0f},
+        {"0x1p-149", DUV_SUCCESS, 0x1p-149f},  // the smallest subnormal
+    };
+    for (const Case& c : cases) {
+        float value = 7.0f;
+        EXPECT_EQ(lstrtof(c.text, &value), c.rc) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    float value = 0;
+    EXPECT_EQ(lstrtof("nan", &value), DUV_SUCCESS);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(lstrtof("-1e-50", &value), DUV_SUCCESS);
+    EXPECT_TRUE(value == 0.0f && std::signbit(value));
+}
+
+// ---------------------------------------------------------------------------
+// lstrtob
+
+TEST(LCHARParse, BooleanKeywordsAndNumbers) {
+    struct Case {
+        const char* text;
+        DUV_ReturnCode rc;
+        int value;  // -1: left as it was
+    } const cases[] = {
+        {"TRUE", DUV_SUCCESS, 1},
+        {"Yes", DUV_SUCCESS, 1},
+        {"False", DUV_SUCCESS, 0},
+        {"NO", DUV_SUCCESS, 0},
+        {"0", DUV_SUCCESS, 0},
+        {"00", DUV_SUCCESS, 0},
+        {"7", DUV_SUCCESS, 1},
+        {"-1", DUV_SUCCESS, 1},
+        {" 1", DUV_SUCCESS, 1},
+        {"1 x", DUV_SUCCESS, 1},
+        // Not 0 in 32 bits either: the magnitude saturates, it never wraps.
+        {"4294967296", DUV_SUCCESS, 1},
+        {"-4294967296", DUV_SUCCESS, 1},
+        {" true", DUV_INVALID_ARGUMENT, -1},
+        {"true ", DUV_INVALID_ARGUMENT, -1},
+        {"on", DUV_INVALID_ARGUMENT, -1},
+        {"", DUV_INVALID_ARGUMENT, -1},
+        {"1x", DUV_INVALID_ARGUMENT, -1},
+        {"0x1", DUV_INVALID_ARGUMENT, -1},
+    };
+    StderrCapture err;
+    for (const Case& c : cases) {
+        int value = -1;
+        EXPECT_EQ(lstrtob(c.text, &value), c.rc) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+    EXPECT_EQ(lstrtob("true", nullptr), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(err.lines(), Lines{});
+}
+
+TEST(LCHARParse, BooleanOfNullLogsTheFailedComparisonWithItsPlace) {
+    StderrCapture err;
+    int value = -1;
+    EXPECT_EQ(lstrtob(nullptr, &value), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(value, -1);
+    const Lines lines = err.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("DUV_INVALID_ARGUMENT in portable/src/LCHAR\\.cpp:[1-9][0-9]*")))
+        << lines[0];
+}
+
+// ---------------------------------------------------------------------------
+// LCHARGetInt
+
+TEST(LCHARGetInt, ReadsARunOfIntegersAndLeavesTheTextAsItWas) {
+    char text[] = "  12  34";
+    const std::string before = text;
+    StderrCapture err;
+    int32_t value = 0;
+    LCHAR* end = nullptr;
+
+    ASSERT_EQ(LCHARGetInt(text, &value, &end), DUV_SUCCESS);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(end, text + 4);
+    EXPECT_EQ(std::string(text), before);
+
+    ASSERT_EQ(LCHARGetInt(end, &value, &end), DUV_SUCCESS);
+    EXPECT_EQ(value, 34);
+    EXPECT_EQ(end, text + 8);
+    EXPECT_EQ(std::string(text), before);
+
+    LCHAR* const last = end;
+    value = 99;
+    EXPECT_EQ(LCHARGetInt(end, &value, &end), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(end, last);
+    EXPECT_EQ(err.lines(), Lines{"DUV_INVALID_ARGUMENT"});
+}
+
+TEST(LCHARGetInt, TokensAndTheirOutcomes) {
+    struct Case {
+        const char* text;
+        DUV_ReturnCode rc;
+        int32_t value;
+        int endAt;  // offset written to tokenEnd; -1: not written
+    } const cases[] = {
+        {"-7", DUV_SUCCESS, -7, 2},
+        {"+7", DUV_SUCCESS, 7, 2},
+        {"\t5\n6", DUV_SUCCESS, 5, 2},
+        {"2147483648 1", DUV_SUCCESS, kMax, 10},
+        {"-2147483649", DUV_SUCCESS, kMin, 11},
+        {"4294967296", DUV_SUCCESS, kMax, 10},
+        {"12abc 5", DUV_INVALID_ARGUMENT, 12, -1},
+        {"abc 5", DUV_INVALID_ARGUMENT, 0, -1},
+        {"0x10", DUV_INVALID_ARGUMENT, 0, -1},
+        {"   ", DUV_INVALID_ARGUMENT, 0, -1},
+        {"", DUV_INVALID_ARGUMENT, 0, -1},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        StderrCapture err;
+        int32_t value = 99;
+        LCHAR* end = nullptr;
+        EXPECT_EQ(LCHARGetInt(text.data(), &value, &end), c.rc) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+        EXPECT_EQ(end, c.endAt < 0 ? nullptr : text.data() + c.endAt) << "'" << c.text << "'";
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(err.lines(), c.rc == DUV_SUCCESS ? Lines{} : Lines{"DUV_INVALID_ARGUMENT"}) << c.text;
+    }
+}
+
+TEST(LCHARGetInt, NullArguments) {
+    char text[] = "12 34";
+    StderrCapture err;
+    LCHAR* end = nullptr;
+    int32_t value = 99;
+    EXPECT_EQ(LCHARGetInt(nullptr, &value, &end), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(err.lines(), Lines{}) << "a missing string is not logged";
+
+    EXPECT_EQ(LCHARGetInt(text, nullptr, &end), DUV_INVALID_ARGUMENT);
+    EXPECT_EQ(end, nullptr);
+    EXPECT_STREQ(text, "12 34");
+    EXPECT_EQ(err.lines(), Lines{"DUV_INVALID_ARGUMENT"});
+
+    EXPECT_EQ(LCHARGetInt(text, &value, nullptr), DUV_SUCCESS);
+    EXPECT_EQ(value, 12);
+    EXPECT_STREQ(text, "12 34");
+}
+
+}  // namespace
