@@ -1,0 +1,74 @@
+# Install rules: headers, the library, its CMake package and its pkg-config
+# file, all below the GNU install directories of the chosen prefix.
+#
+#   <prefix>/include/DUV_Portable/*.h, DUV_Portable.hpp
+#   <libdir>/libDUV_Portable.so.1.0.0, .so.1 (the SONAME), .so
+#   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file
+#   <libdir>/pkgconfig/DUV_Portable.pc
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(DUV_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/DUV_Portable
+    CACHE STRING "Where the CMake package files go, below the prefix")
+
+install(TARGETS DUV_Portable EXPORT DUV_PortableTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
+          NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/portable/include/
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable
+  COMPONENT Development
+  FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
+
+install(EXPORT DUV_PortableTargets
+  NAMESPACE DUV::
+  FILE DUV_PortableTargets.cmake
+  DESTINATION ${DUV_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+
+configure_package_config_file(
+  ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/DUV_PortableConfig.cmake
+  INSTALL_DESTINATION ${DUV_INSTALL_CMAKEDIR})
+# One major version keeps one interface: 1.x serves a request for 1.0.
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/DUV_PortableConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/DUV_PortableConfig.cmake
+  ${PROJECT_BINARY_DIR}/DUV_PortableConfigVersion.cmake
+  DESTINATION ${DUV_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+
+# The pkg-config file finds the prefix from its own place, so an install
+# tree stays usable when `cmake --install --prefix` or a later move puts it
+# somewhere other than the configured prefix.
+function(duv_pc_dir var dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${var} "${dir}" PARENT_SCOPE)
+  else()
+    set(${var} "\${prefix}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(DUV_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH DUV_PC_UP "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
+  set(DUV_PC_PREFIX "\${pcfiledir}/${DUV_PC_UP}")
+endif()
+duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable")
+# What a static link needs besides the archive: the C++ runtime and threads.
+set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/DUV_Portable.pc.in
+  ${PROJECT_BINARY_DIR}/DUV_Portable.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/DUV_Portable.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT Development)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  COMPONENT Development
+  OPTIONAL)

@@ -1,0 +1,221 @@
+// duv swap: reverses the byte order of every SIZE-byte item of a file,
+// streaming it in blocks that hold whole items, into a temporary file that
+// replaces the result only when all of it is written.
+#include <errno.h>
+#include <getopt.h>
+#include <inttypes.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "tool.h"
+
+namespace duv_tool {
+namespace {
+
+constexpr char kSwapHelp[] =
+    "Usage: duv swap -s SIZE [-o OUT] FILE\n"
+    "Reverse the order of the bytes within every SIZE-byte item of FILE, in\n"
+    "place or into OUT. The length of FILE must be a multiple of SIZE. The\n"
+    "result is written to a temporary file beside its target and renamed\n"
+    "over it at the end, so a failure leaves the target as it was. With -o,\n"
+    "FILE may be - for standard input.\n"
+    "\n"
+    "  -s, --size=SIZE  bytes per item, 2 to 1048576\n"
+    "  -o, --output=OUT write the result to OUT instead of replacing FILE\n"
+    "  -h, --help       show this help and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when FILE cannot be read or swapped or the\n"
+    "result cannot be written, 2 for a bad option, size or argument.\n";
+
+// Largest item: a block then holds at least one whole item.
+constexpr uint32_t kMaxItemSize = static_cast<uint32_t>(kBlockSize);
+
+// A size is plain decimal digits, nothing else, from 2 to kMaxItemSize.
+bool ParseSize(const char* text, uint32_t* size) {
+    uint32_t value = 0;
+    if (!isNumber(text) || text[0] == '-') return false;
+    if (lstrtoui(text, &value, 10) != DUV_SUCCESS) return false;
+    if (value < 2 || value > kMaxItemSize) return false;
+    *size = value;
+    return true;
+}
+
+// What to write and how: the path to rename over (symbolic links followed,
+// so that a link keeps pointing at the swapped file) and the mode and owner
+// the result gets.
+struct Target {
+    char* path = nullptr;  // malloc'd
+    mode_t mode = 0;
+    uid_t owner = static_cast<uid_t>(-1);
+    gid_t group = static_cast<gid_t>(-1);
+    ~Target() { free(path); }
+};
+
+mode_t DefaultMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Resolves the target of the result; reports and returns false when it is
+// something that a rename must not replace.
+bool ResolveTarget(const char* name, Target* target) {
+    struct stat st;
+    if (lstat(name, &st) != 0) {
+        // A new file, or a dangling link that the rename replaces.
+        target->path = strdup(name);
+        target->mode = DefaultMode();
+        if (!target->path) ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
+        return target->path != nullptr;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        target->path = realpath(name, nullptr);
+        if (!target->path || stat(target->path, &st) != 0) {
+            free(target->path);
+            target->path = strdup(name);
+            target->mode = DefaultMode();
+            if (!target->path) ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
+            return target->path != nullptr;
+        }
+    } else {
+        target->path = strdup(name);
+        if (!target->path) {
+            ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
+            return false;
+        }
+    }
+    // Renaming over a directory, a device or a pipe would destroy it.
+    if (!S_ISREG(st.st_mode)) {
+        ReportFileError(name, "not a regular file", DUV_INVALID_ARGUMENT, 0);
+        return false;
+    }
+    target->mode = st.st_mode & 07777;
+    target->owner = st.st_uid;
+    target->group = st.st_gid;
+    return true;
+}
+
+void ReportLength(const char* display, uint64_t length, uint32_t size) {
+    char what[96];
+    snprintf(what, sizeof what, "length %" PRIu64 " is not a multiple of %" PRIu32, length, size);
+    ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+}
+
+// Streams input through swap_byte_order into the replacement.
+bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32_t size,
+                Replacement* output, const char* outputName) {
+    const size_t block = kBlockSize / size * size;
+    unsigned char* buffer = static_cast<unsigned char*>(malloc(block));
+    if (!buffer) {
+        ReportFileError(inputName, "cannot allocate the read buffer", DUV_OUT_OF_MEMORY, 0);
+        return false;
+    }
+    Progress progress(inputName, knownLength);
+    uint64_t total = 0;
+    bool ok = true;
+    for (;;) {
+        size_t count = block;
+        errno = 0;
+        const DUV_ReturnCode rc = PFileRead(input, buffer, 1, &count);
+        if (rc != DUV_SUCCESS) {
+            ReportFileError(inputName, "cannot read", rc, errno);
+            ok = false;
+            break;
+        }
+        if (count == 0) break;
+        total += count;
+        // Only the last block can be short; a partial item there means the
+        // input's length is no multiple of the size.
+        if (count % size != 0) {
+            ReportLength(inputName, total, size);
+            ok = false;
+            break;
+        }
+        swap_byte_order(buffer, static_cast<uint32_t>(count / size), static_cast<int32_t>(size));
+        size_t written = count;
+        errno = 0;
+        // A short write comes back as DUV_READ_ERROR; it is a write failure.
+        if (PFileWrite(output->stream(), buffer, 1, &written) != DUV_SUCCESS) {
+            ReportFileError(outputName, "cannot write", DUV_WRITE_ERROR, errno);
+            ok = false;
+            break;
+        }
+        progress.Update(total);
+    }
+    free(buffer);
+    return ok;
+}
+
+}  // namespace
+
+int RunSwap(int argc, char** argv) {
+    static const option kOptions[] = {{"size", required_argument, nullptr, 's'},
+                                      {"output", required_argument, nullptr, 'o'},
+                                      {"help", no_argument, nullptr, 'h'},
+                                      {nullptr, 0, nullptr, 0}};
+    uint32_t size = 0;
+    const char* out = nullptr;
+    opterr = 0;
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, ":s:o:h", kOptions, nullptr)) != -1;) {
+        switch (c) {
+        case 's':
+            if (!ParseSize(optarg, &size)) {
+                return ReportUsageError("swap", "bad size '%s': give a whole number from 2 to %" PRIu32,
+                                        optarg, kMaxItemSize);
+            }
+            break;
+        case 'o':
+            out = optarg;
+            break;
+        case 'h':
+            PrintText(kSwapHelp);
+            return FinishOutput(kExitOk);
+        default:
+            return ReportBadOption("swap", c, optopt, argv[optind - 1]);
+        }
+    }
+    if (size == 0) return ReportUsageError("swap", "missing -s SIZE");
+    if (optind == argc) return ReportUsageError("swap", "missing FILE");
+    if (argc - optind > 1) {
+        return ReportUsageError("swap", "one FILE at a time, not also '%s'", argv[optind + 1]);
+    }
+    const char* file = argv[optind];
+    const bool fromStdin = strcmp(file, "-") == 0;
+    if (fromStdin && !out) {
+        return ReportUsageError("swap", "standard input cannot be swapped in place: give -o OUT");
+    }
+    const char* inputName = fromStdin ? "standard input" : file;
+
+    errno = 0;
+    PFile* input = fromStdin ? stdin : pfopen(file, "rb");
+    if (!input) {
+        ReportFileError(inputName, "cannot open", DUV_OPEN_ERROR, errno);
+        return kExitDataError;
+    }
+    int status = kExitDataError;
+    struct stat st;
+    Target target;
+    Replacement output;
+    const char* outputName = out ? out : file;
+    if (fstat(fileno(input), &st) != 0) {
+        ReportFileError(inputName, "cannot read", DUV_READ_ERROR, errno);
+    } else if (S_ISREG(st.st_mode) && st.st_size % size != 0) {
+        ReportLength(inputName, static_cast<uint64_t>(st.st_size), size);
+    } else if (!S_ISREG(st.st_mode) && !out) {
+        ReportFileError(inputName, "not a regular file: give -o OUT", DUV_INVALID_ARGUMENT, 0);
+    } else if (ResolveTarget(outputName, &target) &&
+               output.Open(target.path, outputName, target.mode, target.owner, target.group) &&
+               SwapStream(input, inputName, S_ISREG(st.st_mode) ? st.st_size : -1, size, &output,
+                          outputName) &&
+               output.Commit()) {
+        status = kExitOk;
+    }
+    if (!fromStdin) pfclose(input);
+    return FinishOutput(status);
+}
+
+}  // namespace duv_tool

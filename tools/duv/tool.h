@@ -1,0 +1,94 @@
+// What the commands of duv share: exit statuses, messages, option parsing,
+// progress on a terminal, and the all-or-nothing replacement of a file.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <sys/types.h>
+
+#include <DUV_Portable.h>
+
+namespace duv_tool {
+
+// Exit statuses, documented in the help text and the reference page.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDataError = 1;  // a file could not be read, written or swapped
+inline constexpr int kExitUsage = 2;      // a bad command, option, size or argument
+
+// Files are read in blocks of this many bytes; pcrcUpdateData takes a
+// 32-bit length, which a block always fits.
+inline constexpr size_t kBlockSize = size_t{1} << 20;
+
+// "duv: NAME: WHAT: strerror(err) (CODE)"; err 0 leaves out the strerror part.
+void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err);
+
+// "duv: COMMAND: TEXT (DUV_INVALID_ARGUMENT)" and a hint to --help; returns
+// kExitUsage for the caller to pass on.
+int ReportUsageError(const char* command, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Writes text to standard output.
+void PrintText(const char* text);
+
+// Flushes standard output at the end of a command and turns a failed write
+// (a closed pipe, a full disk) into kExitDataError. Returns status otherwise.
+int FinishOutput(int status);
+
+// What getopt found wrong with an option, as a usage error of command.
+int ReportBadOption(const char* command, int result, int optopt, const char* text);
+
+// Progress on standard error for an input that takes more than a second,
+// only when standard error is a terminal.
+class Progress {
+public:
+    // total is the input's size when known, else -1.
+    Progress(const char* name, int64_t total);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void Update(uint64_t done);
+
+private:
+    const char* name_;
+    int64_t total_;
+    bool enabled_;
+    bool shown_ = false;
+    double start_;
+    double last_ = 0;
+};
+
+// A file written under a temporary name in the directory of its target and
+// renamed over the target only by Commit, so that the target is either its
+// old self or the complete new file, never a part of one. Destroying an
+// uncommitted replacement removes the temporary file; so does an interrupt.
+class Replacement {
+public:
+    Replacement() = default;
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // Creates the temporary file for target with permission bits mode and,
+    // where the process may, the given owner and group ((uid_t)-1 and
+    // (gid_t)-1 keep the process's). On failure reports it (naming display)
+    // and returns false.
+    bool Open(const char* target, const char* display, mode_t mode, uid_t owner, gid_t group);
+    PFile* stream() const { return stream_; }
+    // Flushes, syncs and closes the temporary file, then renames it over
+    // the target. On failure reports it and returns false.
+    bool Commit();
+
+private:
+    void Discard();
+
+    PFile* stream_ = nullptr;
+    char* target_ = nullptr;
+    char* temp_ = nullptr;
+    const char* display_ = nullptr;
+};
+
+int RunCrc(int argc, char** argv);
+int RunSwap(int argc, char** argv);
+
+}  // namespace duv_tool
