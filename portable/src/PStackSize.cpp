@@ -1,1 +1,9 @@
-// PStackSize: not yet written.
+#include "PStackSize.h"
+
+#include <cstdint>
+
+// The library sets no stack size of its own, so there is none to report.
+
+void PSTACK_SIZE_INIT(void) {}
+
+int32_t PSTACK_SIZE_GET(void) { return 0; }

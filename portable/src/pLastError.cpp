@@ -1,1 +1,5 @@
-// pLastError: not yet written.
+#include "pLastError.h"
+
+// There is no platform error text to fetch here, and the call must stay
+// silent: it writes nothing, not even to the log.
+void printGetLastErrorInternal(void) {}

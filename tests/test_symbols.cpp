@@ -1,0 +1,222 @@
+// The shared object exports the C interface and nothing else.
+//
+// The symbols are read from the library file's own dynamic symbol table, so
+// the check needs no outside tool and works on a library built for another
+// machine: either word size, either byte order.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+using Names = std::set<std::string>;
+
+// Every function of the public headers, header by header.
+const Names kInterface = {
+    // DUV_ReturnCode.h
+    "DUV_rc2str",
+    // plog.h
+    "PLogInit", "PLogIsInitialized", "PLogIsLocked", "PLogShutdown", "PLogGetLevel",
+    "PLogSetLevel", "PLogCreateCircularFileLogger", "PLogSetFormat", "PLogCreateFileLogger",
+    "PLogError", "PLogMessage",
+    // ArrayList.h
+    "ArrayListAdd", "ArrayListInsertAt", "ArrayListRemove", "ArrayListRemoveAtIndex",
+    "ArrayListRemoveAll", "ArrayListContains", "ArrayListGetSize", "ArrayListGet", "ArrayListSet",
+    "ArrayListClone", "ArrayListDestroy",
+    // ArrayListImpl.h
+    "ArrayListCreate", "ArrayListCreateWithCapacity", "ArrayList_Add", "ArrayList_InsertAt",
+    "ArrayList_Remove", "ArrayList_RemoveAtIndex", "ArrayList_RemoveAll", "ArrayList_Contains",
+    "ArrayList_GetSize", "ArrayList_Get", "ArrayList_Set", "ArrayList_Clone", "ArrayList_Destroy",
+    // phashtable.h
+    "PHashTableCreate", "PHashTableDestroy", "PHashTableGetSize", "PHashTableGetValue",
+    "PHashTableGetEntry", "PHashTableContainsKey", "PHashTablePutValue", "PHashTableRemoveValue",
+    "PHashTableEntryGetKeyValue", "PHashTableEntrySetValue", "PHashTableEntryRemove",
+    "PHashTableEntryGetFirst", "PHashTableEntryAdvance",
+    // LCHAR.h
+    "lstrtrim", "lstrcasecmp", "lstrupr", "lstrlwr", "lstrreplace", "lstrinsert", "lultostr",
+    "litostr", "lstrtof", "lstrtoi", "lstrtoui", "lstrtob", "LCHARGetInt",
+    // ptypes.h
+    "isNumber",
+    // PFileWrap.h
+    "PFileClose", "PFileFgets", "PFileFgetc", "PFileIsErrorSet", "PFileIsEOF", "PFileClearError",
+    "PFileVfprintf", "PFileGetPosition", "PFileSeek", "PFileFlush", "PFileWrite", "PFileRead",
+    "pfopen", "pfclose", "pfgets", "pfgetc", "pferror", "pfeof", "pclearerr", "pvfprintf",
+    "pfprintf", "pftell", "pfseek", "prewind", "pfflush", "pfwrite", "pfread",
+    "pf_convert_backslashes_to_forwardslashes", "pf_is_path_absolute",
+    // PFileWrapUNIX_OS_Specific.h
+    "pf_make_dir", "pf_change_dir", "pf_get_cwd",
+    // pcrc.h
+    "pcrcComputeData", "pcrcUpdateData", "pcrcComputeString",
+    // pendian.h
+    "swap_byte_order",
+    // pcputimer.h
+    "PCPUTimerCreate", "PCPUTimerDestroy", "PCPUTimerStart", "PCPUTimerStop",
+    "PCPUTimerGetElapsed", "PCPUTimerReset",
+    // ptimestamp.h
+    "PTimeStampSet", "PTimeStampDiff",
+    // PStackSize.h
+    "PSTACK_SIZE_INIT", "PSTACK_SIZE_GET",
+    // pLastError.h
+    "printGetLastErrorInternal",
+};
+
+// Added by the toolchain's start files on some linkers, not by the library.
+const Names kToolchain = {"_init", "_fini"};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---------------------------------------------------------------------------
+// ELF dynamic symbols
+
+// Reads fixed-width fields of an ELF image in its own byte order and word
+// size. A read past the end of the file gives 0 and marks the image bad.
+class ElfImage {
+public:
+    explicit ElfImage(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    // A shared object: the magic number and the type ET_DYN.
+    bool isSharedObject() {
+        if (bytes_.compare(0, 4, "\x7f" "ELF") != 0) return false;
+        wide_ = field(4, 1) == 2;
+        bigEndian_ = field(5, 1) == 2;
+        return field(16, 2) == 3;
+    }
+
+    // The names the dynamic symbol table defines and lets other objects bind
+    // to: global, weak or unique binding, default or protected visibility.
+    Names exportedSymbols() {
+        Names names;
+        const uint64_t count = field(wide_ ? 0x3C : 0x30, 2);
+        for (uint64_t i = 0; i < count && ok_; ++i) {
+            const Section symbols = section(i);
+            constexpr uint64_t kDynSym = 11;
+            if (symbols.type != kDynSym) continue;
+            const uint64_t strings = section(symbols.link).offset;
+            if (symbols.entsize == 0) ok_ = false;
+            for (uint64_t at = symbols.offset; ok_ && at + symbols.entsize <= symbols.offset + symbols.size;
+                 at += symbols.entsize) {
+                const uint64_t name = field(at, 4);
+                const uint64_t info = field(at + (wide_ ? 4 : 12), 1);
+                const uint64_t other = field(at + (wide_ ? 5 : 13), 1);
+                const uint64_t shndx = field(at + (wide_ ? 6 : 14), 2);
+                const uint64_t binding = info >> 4;
+                const uint64_t visibility = other & 3;
+                const bool bindable = binding == 1 || binding == 2 || binding == 10;
+                const bool visible = visibility == 0 || visibility == 3;
+                if (shndx != 0 && bindable && visible) names.insert(string(strings + name));
+            }
+        }
+        return names;
+    }
+
+    bool ok() const { return ok_; }
+
+private:
+    struct Section {
+        uint64_t type, offset, size, link, entsize;
+    };
+
+    Section section(uint64_t index) {
+        const uint64_t table = wide_ ? field(0x28, 8) : field(0x20, 4);
+        const uint64_t at = table + index * field(wide_ ? 0x3A : 0x2E, 2);
+        if (wide_) {
+            return {field(at + 4, 4), field(at + 0x18, 8), field(at + 0x20, 8), field(at + 0x28, 4),
+                    field(at + 0x38, 8)};
+        }
+        return {field(at + 4, 4), field(at + 0x10, 4), field(at + 0x14, 4), field(at + 0x18, 4),
+                field(at + 0x24, 4)};
+    }
+
+    uint64_t field(uint64_t at, unsigned width) {
+        if (at > bytes_.size() || width > bytes_.size() - at) {
+            ok_ = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (unsigned k = 0; k < width; ++k) {
+            const auto b = static_cast<unsigned char>(bytes_[at + (bigEndian_ ? k : width - 1 - k)]);
+            v = (v << 8) | b;
+        }
+        return v;
+    }
+
+    std::string string(uint64_t at) {
+        const size_t end = at < bytes_.size() ? bytes_.find('\0', at) : std::string::npos;
+        if (end == std::string::npos) {
+            ok_ = false;
+            return {};
+        }
+        return bytes_.substr(at, end - at);
+    }
+
+    std::string bytes_;
+    bool wide_ = false;
+    bool bigEndian_ = false;
+    bool ok_ = true;
+};
+
+TEST(Symbols, SharedObjectExportsExactlyTheInterface) {
+    ElfImage image(readFile(DUV_LIBRARY_FILE));
+    if (!image.isSharedObject()) GTEST_SKIP() << DUV_LIBRARY_FILE << " is not a shared object";
+
+    Names exported = image.exportedSymbols();
+    ASSERT_TRUE(image.ok()) << "malformed ELF file " << DUV_LIBRARY_FILE;
+    for (const std::string& name : kToolchain) exported.erase(name);
+
+    Names missing, extra;
+    for (const std::string& name : kInterface) {
+        if (!exported.count(name)) missing.insert(name);
+    }
+    for (const std::string& name : exported) {
+        if (!kInterface.count(name)) extra.insert(name);
+    }
+    auto list = [](const Names& names) {
+        std::string out;
+        for (const std::string& n : names) out += " " + n;
+        return out;
+    };
+    EXPECT_TRUE(missing.empty()) << "not exported:" << list(missing);
+    EXPECT_TRUE(extra.empty()) << "exported but not in the interface:" << list(extra);
+}
+
+// ---------------------------------------------------------------------------
+// Public headers
+
+// Comments and preprocessor lines removed, so that only declarations remain.
+std::string declarations(const std::string& header) {
+    static const std::regex comments(R"(/\*[\s\S]*?\*/|//[^\n]*)");
+    static const std::regex directives(R"((^|\n)[ \t]*#[^\n]*)");
+    return std::regex_replace(std::regex_replace(header, comments, " "), directives, "\n");
+}
+
+// The list above is the one the headers declare, so a function added to a
+// header cannot go unchecked.
+TEST(Symbols, HeadersDeclareExactlyTheInterface) {
+    const std::filesystem::path include = std::filesystem::path(DUV_SOURCE_DIR) / "portable/include";
+    static const std::regex exported(R"(DUV_API[^;(]*?\b([A-Za-z_]\w*)\s*\()");
+    Names declared;
+    size_t headers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(include)) {
+        if (entry.path().extension() != ".h") continue;
+        ++headers;
+        const std::string text = declarations(readFile(entry.path().string()));
+        for (std::sregex_iterator m(text.begin(), text.end(), exported), end; m != end; ++m) {
+            declared.insert((*m)[1]);
+        }
+    }
+    ASSERT_GT(headers, 0u) << include;
+    EXPECT_EQ(declared, kInterface);
+}
+
+}  // namespace
