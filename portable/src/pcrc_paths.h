@@ -1,0 +1,254 @@
+// The ways of feeding bytes into the CRC register, kept apart from the entry
+// points so that each can be checked and measured on its own. Every path
+// takes the register, the bytes and their count, and returns the register as
+// the byte loop would leave it.
+//
+// The register is CRC-32/MPEG-2's: polynomial 0x04C11DB7, most significant
+// bit first. Seen as polynomials over GF(2), the register after a message M
+// of n bytes, started from c, is (c * x^(8n) + M * x^32) mod P, where the
+// first byte of M holds its highest coefficients. Both fast paths rest on
+// that identity.
+#ifndef PCRC_PATHS_H
+#define PCRC_PATHS_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define PCRC_HAVE_FOLDING 1
+#else
+#define PCRC_HAVE_FOLDING 0
+#endif
+
+namespace pcrc {
+
+constexpr uint32_t kPolynomial = 0x04C11DB7u;
+
+// One step of the register through the polynomial: a multiplication by x.
+constexpr uint32_t timesX(uint32_t r) {
+    return (r & 0x80000000u) ? (r << 1) ^ kPolynomial : r << 1;
+}
+
+// Byte value i in the top of the register, shifted through eight times.
+constexpr uint32_t tableEntry(uint32_t i) {
+    uint32_t r = i << 24;
+    for (int bit = 0; bit < 8; ++bit) r = timesX(r);
+    return r;
+}
+
+using Table = std::array<uint32_t, 256>;
+
+constexpr Table makeByteTable() {
+    Table table{};
+    for (uint32_t i = 0; i < table.size(); ++i) table[i] = tableEntry(i);
+    return table;
+}
+
+inline constexpr Table crcTable = makeByteTable();
+
+static_assert(crcTable[0] == 0x00000000u);
+static_assert(crcTable[1] == 0x04C11DB7u);
+static_assert(crcTable[2] == 0x09823B6Eu);
+static_assert(crcTable[3] == 0x0D4326D9u);
+static_assert(crcTable[255] == 0xB1F740B4u);
+
+constexpr uint32_t feedByte(uint32_t r, unsigned char b) {
+    return (r << 8) ^ crcTable[(r >> 24) ^ b];
+}
+
+// The reference: one table lookup per byte. The faster paths hand their
+// short tails to it.
+inline uint32_t updateBytewise(uint32_t crc, const unsigned char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) crc = feedByte(crc, p[i]);
+    return crc;
+}
+
+// ---- Slicing: several bytes per step, on every platform -------------------
+
+// Table k maps a byte to what it leaves in the register once k zero bytes
+// have followed it; table 0 is the byte table. A block of kSlice bytes is
+// then the XOR of one lookup per byte, all independent of each other, in
+// place of a chain of kSlice dependent lookups.
+constexpr size_t kSlice = 16;
+
+constexpr std::array<Table, kSlice> makeSliceTables() {
+    std::array<Table, kSlice> tables{};
+    tables[0] = crcTable;
+    for (size_t k = 1; k < kSlice; ++k) {
+        for (size_t i = 0; i < 256; ++i) tables[k][i] = feedByte(tables[k - 1][i], 0);
+    }
+    return tables;
+}
+
+inline constexpr std::array<Table, kSlice> sliceTables = makeSliceTables();
+
+// Four bytes in the order the register takes them, assembled from single
+// bytes so that the host's byte order and the pointer's alignment play no
+// part; compilers turn this into one load (and a swap where needed).
+inline uint32_t loadBigEndian32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+inline uint32_t updateSliced(uint32_t crc, const unsigned char* p, size_t n) {
+    for (; n >= kSlice; p += kSlice, n -= kSlice) {
+        // The register overlaps the first four bytes of the block; the
+        // byte at offset i still has kSlice - 1 - i bytes to go after it.
+        uint32_t r = 0;
+        for (size_t w = 0; w < kSlice; w += 4) {
+            uint32_t word = loadBigEndian32(p + w);
+            if (w == 0) word ^= crc;
+            r ^= sliceTables[kSlice - 1 - w][word >> 24] ^ sliceTables[kSlice - 2 - w][(word >> 16) & 0xFF] ^
+                 sliceTables[kSlice - 3 - w][(word >> 8) & 0xFF] ^ sliceTables[kSlice - 4 - w][word & 0xFF];
+        }
+        crc = r;
+    }
+    return updateBytewise(crc, p, n);
+}
+
+// ---- Folding with carry-less multiplication, x86-64 ------------------------
+
+// x^k mod P, for the folding distances below.
+constexpr uint32_t xPowMod(unsigned k) {
+    uint32_t r = 1;
+    for (unsigned i = 0; i < k; ++i) r = timesX(r);
+    return r;
+}
+
+// The 33-bit polynomial P itself, with its x^32 term.
+constexpr uint64_t kFullPolynomial = (uint64_t{1} << 32) | kPolynomial;
+
+// floor(x^64 / P), by long division, for the Barrett step that turns the
+// last 64 bits into the register.
+constexpr uint64_t barrettQuotient() {
+    uint64_t rem = 0, quotient = 0;
+    for (int i = 64; i >= 0; --i) {
+        rem = (rem << 1) | (i == 64 ? 1u : 0u);
+        if (rem & (uint64_t{1} << 32)) {
+            quotient |= uint64_t{1} << i;
+            rem ^= kFullPolynomial;
+        }
+    }
+    return quotient;
+}
+
+// Carry-less a * b: the high and low 64 bits of the 127-bit product.
+struct Product {
+    uint64_t high, low;
+};
+constexpr Product clmul(uint64_t a, uint64_t b) {
+    Product p{0, 0};
+    for (int i = 0; i < 64; ++i) {
+        if ((b >> i) & 1) {
+            p.low ^= a << i;
+            if (i) p.high ^= a >> (64 - i);
+        }
+    }
+    return p;
+}
+
+inline constexpr uint64_t kBarrett = barrettQuotient();
+// x^64 = kBarrett * P + s with s of degree below 32.
+static_assert(clmul(kBarrett, kFullPolynomial).high == 1 && (clmul(kBarrett, kFullPolynomial).low >> 32) == 0);
+static_assert(xPowMod(31) == 0x80000000u && xPowMod(32) == kPolynomial);
+
+#if PCRC_HAVE_FOLDING
+
+// Four 16-byte lanes are folded at once, so that the multiplications of one
+// block do not wait on those of the block before it. Shorter inputs do not
+// repay the set-up and the final reduction.
+constexpr size_t kFoldLanes = 4;
+constexpr size_t kFoldBlock = 16 * kFoldLanes;
+constexpr size_t kFoldMinimum = kFoldBlock;
+
+#define PCRC_FOLD_TARGET __attribute__((target("pclmul,ssse3")))
+
+// The pair of multipliers that carries a 128-bit lane d bits further along
+// the message: with X = H * x^64 + L, X * x^d = H * x^(d+64) + L * x^d, and
+// both powers reduce to 32 bits, so each product stays within 96 bits.
+struct FoldPair {
+    uint64_t high, low;
+};
+constexpr FoldPair foldBy(unsigned bits) {
+    return {xPowMod(bits + 64), xPowMod(bits)};
+}
+
+inline constexpr FoldPair kFoldBlockPair = foldBy(8 * kFoldBlock);
+inline constexpr FoldPair kFold128 = foldBy(128);
+inline constexpr FoldPair kFold256 = foldBy(256);
+inline constexpr FoldPair kFold384 = foldBy(384);
+
+PCRC_FOLD_TARGET inline __m128i foldPair(FoldPair pair) {
+    return _mm_set_epi64x(static_cast<long long>(pair.high), static_cast<long long>(pair.low));
+}
+
+// Sixteen bytes as one 128-bit polynomial: the first byte in the top bits.
+PCRC_FOLD_TARGET inline __m128i loadLane(const unsigned char* p) {
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+PCRC_FOLD_TARGET inline __m128i fold(__m128i x, __m128i pair) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(x, pair, 0x11), _mm_clmulepi64_si128(x, pair, 0x00));
+}
+
+// The register left by a message congruent to x (a 128-bit lane that ends
+// where the message ends): x * x^32 mod P.
+PCRC_FOLD_TARGET inline uint32_t reduceLane(__m128i x) {
+    // x = A * x^64 + B, so x * x^32 = A * x^96 + B * x^32: fold A down.
+    const __m128i k96 = _mm_cvtsi64_si128(static_cast<long long>(xPowMod(96)));
+    __m128i t = _mm_xor_si128(_mm_clmulepi64_si128(x, k96, 0x01), _mm_slli_si128(_mm_move_epi64(x), 4));
+    // t has 96 bits, C * x^64 + D with C of 32 bits: fold C down.
+    const __m128i k64 = _mm_cvtsi64_si128(static_cast<long long>(xPowMod(64)));
+    const __m128i u = _mm_xor_si128(_mm_clmulepi64_si128(t, k64, 0x01), _mm_move_epi64(t));
+    // Barrett: the quotient u / P is floor(floor(u / x^32) * floor(x^64 / P) / x^32),
+    // exactly, and the remainder is u minus quotient times P, of which only
+    // the low 32 bits are wanted.
+    const __m128i mu = _mm_cvtsi64_si128(static_cast<long long>(kBarrett));
+    const __m128i poly = _mm_cvtsi64_si128(static_cast<long long>(kFullPolynomial));
+    const __m128i q = _mm_srli_epi64(_mm_clmulepi64_si128(_mm_srli_epi64(u, 32), mu, 0x00), 32);
+    const __m128i r = _mm_xor_si128(u, _mm_clmulepi64_si128(q, poly, 0x00));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(r));
+}
+
+PCRC_FOLD_TARGET inline uint32_t updateFolded(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < kFoldMinimum) return updateSliced(crc, p, n);
+
+    // Started from crc, the register acts as if crc were XORed into the
+    // first four bytes and the message then run from zero.
+    __m128i lane[kFoldLanes];
+    for (size_t i = 0; i < kFoldLanes; ++i) lane[i] = loadLane(p + 16 * i);
+    lane[0] = _mm_xor_si128(lane[0], _mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
+    p += kFoldBlock;
+    n -= kFoldBlock;
+
+    const __m128i byBlock = foldPair(kFoldBlockPair);
+    for (; n >= kFoldBlock; p += kFoldBlock, n -= kFoldBlock) {
+        for (size_t i = 0; i < kFoldLanes; ++i) lane[i] = _mm_xor_si128(fold(lane[i], byBlock), loadLane(p + 16 * i));
+    }
+
+    // The lanes stand 384, 256, 128 and 0 bits before the end of what has
+    // been read: fold the first three onto the last.
+    __m128i x = _mm_xor_si128(_mm_xor_si128(fold(lane[0], foldPair(kFold384)), fold(lane[1], foldPair(kFold256))),
+                              _mm_xor_si128(fold(lane[2], foldPair(kFold128)), lane[3]));
+
+    const __m128i by128 = foldPair(kFold128);
+    for (; n >= 16; p += 16, n -= 16) x = _mm_xor_si128(fold(x, by128), loadLane(p));
+
+    return updateBytewise(reduceLane(x), p, n);
+}
+
+// PCLMULQDQ for the products, SSSE3 for the byte reversal.
+inline bool haveFolding() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    return (ecx & bit_PCLMUL) && (ecx & bit_SSSE3);
+}
+
+#endif  // PCRC_HAVE_FOLDING
+
+}  // namespace pcrc
+
+#endif
