@@ -284,7 +284,9 @@ TEST(LCHARInsert, SourceInsideTheTargetBufferIsInsertedIntact) {
 class HugeSource {
 public:
     static constexpr size_t kChunk = size_t{1} << 24;
-    static constexpr size_t kLength = (size_t{1} << 32) - 1;
+    // Computed in 64 bits: where size_t is 32 bits the shift would not
+    // compile, and the constructor gives up before it uses the value.
+    static constexpr size_t kLength = static_cast<size_t>((uint64_t{1} << 32) - 1);
 
     HugeSource() {
         if (sizeof(void*) < 8) return;
