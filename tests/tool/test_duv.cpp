@@ -1,0 +1,463 @@
+// duv as a user runs it: what it prints, how it exits, and what it leaves
+// on disk when it fails.
+#include <errno.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DUV_Portable.h"
+#include "tempdir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the tool closed its end early
+        done += static_cast<size_t>(n);
+    }
+}
+
+// Starts duv with fds[0..2] as its standard streams; returns the pid.
+pid_t Spawn(const std::vector<std::string>& args, const int fds[3]) {
+    std::vector<std::string> words = {DUV_TOOL_FILE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+enum class Stdin { kNone, kPipe };
+
+class DuvTest : public ::testing::Test {
+protected:
+    // Runs duv. With Stdin::kPipe, input arrives through a pipe, which has
+    // no length to look at beforehand; otherwise standard input is empty.
+    Result Run(const std::vector<std::string>& args, Stdin mode = Stdin::kNone,
+               const std::string& input = "", const char* stdoutPath = nullptr) {
+        const std::string outPath = stdoutPath ? stdoutPath : io_.file("out");
+        const std::string errPath = io_.file("err");
+        int pipeFds[2] = {-1, -1};
+        int fds[3];
+        if (mode == Stdin::kPipe) {
+            EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+            fds[0] = pipeFds[0];
+        } else {
+            fds[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        }
+        fds[1] = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fds[2] = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t pid = Spawn(args, fds);
+        for (int fd : fds) close(fd);
+        if (mode == Stdin::kPipe) {
+            std::thread writer([&] { WriteAll(pipeFds[1], input); });
+            writer.join();
+            close(pipeFds[1]);
+        }
+        Result r;
+        r.status = Wait(pid);
+        if (!stdoutPath) r.out = ReadFile(outPath);
+        r.err = ReadFile(errPath);
+        return r;
+    }
+
+    std::string Write(const std::string& name, const std::string& contents) {
+        return work_.write(name, contents);
+    }
+
+    // The names in the work directory: a failed swap leaves no temporary
+    // file behind.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(work_.path())) {
+            names.insert(e.path().filename().string());
+        }
+        return names;
+    }
+
+    duv_test::TempDir work_;
+    duv_test::TempDir io_;
+};
+
+// ---- crc ----------------------------------------------------------------
+
+TEST_F(DuvTest, CrcOfKnownContents) {
+    const struct {
+        std::string contents;
+        std::vector<std::string> options;
+        const char* crc;
+    } cases[] = {
+        {"123456789", {}, "0376e6e7"},
+        {"123456789", {"-a", "mpeg2"}, "0376e6e7"},
+        {"123456789", {"-a", "bzip2"}, "fc891918"},
+        {"123456789", {"--algorithm=BZIP2"}, "fc891918"},
+        {"abc", {}, "9b73448c"},
+        {std::string(1, '\0'), {}, "4e08bfb4"},
+        {"", {}, "ffffffff"},
+        {"", {"-a", "bzip2"}, "00000000"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("input", c.contents);
+        std::vector<std::string> args = {"crc"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(path);
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, std::string(c.crc) + " " + std::to_string(c.contents.size()) + " " +
+                             path + "\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(DuvTest, CrcOfStandardInputHasNoName) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"crc"}, {"crc", "-"}, {"crc", "-a", "bzip2", "-"}};
+    for (const std::vector<std::string>& args : runs) {
+        const Result r = Run(args, Stdin::kPipe, "123456789");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, args.size() == 4 ? "fc891918 9\n" : "0376e6e7 9\n");
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(Run({"crc"}).out, "ffffffff 0\n");
+}
+
+// Blocks of a megabyte: a length past several blocks, ending mid-block,
+// must give the CRC of the whole in one piece, from a file and a pipe.
+TEST_F(DuvTest, CrcAcrossBlocksEqualsTheCrcOfTheWhole) {
+    std::string data(3 * (1u << 20) + 12345, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 + (i >> 13));
+    char expected[9];
+    snprintf(expected, sizeof expected, "%08x",
+             pcrcComputeData(data.data(), static_cast<uint32_t>(data.size())));
+    const std::string path = Write("big", data);
+    const std::string size = std::to_string(data.size());
+    EXPECT_EQ(Run({"crc", path}).out, std::string(expected) + " " + size + " " + path + "\n");
+    EXPECT_EQ(Run({"crc"}, Stdin::kPipe, data).out, std::string(expected) + " " + size + "\n");
+}
+
+TEST_F(DuvTest, CrcGoesOnPastABadFileAndFailsAtTheEnd) {
+    const std::string a = Write("a", "123456789");
+    const std::string missing = work_.file("missing");
+    const std::string b = Write("b", "abc");
+    const Result r = Run({"crc", a, missing, b});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "0376e6e7 9 " + a + "\n9b73448c 3 " + b + "\n");
+    EXPECT_EQ(r.err, "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n");
+}
+
+TEST_F(DuvTest, CrcReportsFilesItCannotRead) {
+    const Result dir = Run({"crc", work_.path()});
+    EXPECT_EQ(dir.status, 1);
+    EXPECT_EQ(dir.out, "");
+    EXPECT_EQ(dir.err, "duv: " + work_.path() + ": cannot read: Is a directory (DUV_READ_ERROR)\n");
+
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
+    const std::string locked = Write("locked", "x");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const Result r = Run({"crc", locked});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "duv: " + locked + ": cannot open: Permission denied (DUV_OPEN_ERROR)\n");
+}
+
+TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
+    const std::string a = Write("a", "123456789");
+    const Result r = Run({"crc", a}, Stdin::kNone, "", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "duv: standard output: cannot write: No space left on device (DUV_WRITE_ERROR)\n");
+}
+
+// ---- swap ---------------------------------------------------------------
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+TEST_F(DuvTest, SwapOfKnownFilesInPlaceAndIntoAnOutput) {
+    const struct {
+        std::string before;
+        const char* size;
+        std::string after;
+    } cases[] = {
+        {Bytes({1, 2, 3, 4, 5, 6}), "2", Bytes({2, 1, 4, 3, 6, 5})},
+        {Bytes({1, 2, 3, 4, 5, 6, 7, 8}), "4", Bytes({4, 3, 2, 1, 8, 7, 6, 5})},
+        {Bytes({1, 2, 3}), "3", Bytes({3, 2, 1})},
+        {Bytes({1, 2, 3, 4, 5, 6, 7, 8}), "8", Bytes({8, 7, 6, 5, 4, 3, 2, 1})},
+        {"", "4", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Write("data", c.before);
+        Result r = Run({"swap", "-s", c.size, file});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+        EXPECT_EQ(ReadFile(file), c.after) << "in place, size " << c.size;
+
+        const std::string out = work_.file("out");
+        r = Run({"swap", "--size", c.size, "-o", out, file});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(out), c.before) << "swapped back into OUT, size " << c.size;
+        EXPECT_EQ(ReadFile(file), c.after) << "the input of -o is not changed";
+        EXPECT_EQ(Names(), (std::set<std::string>{"data", "out"}));
+        fs::remove(out);
+    }
+}
+
+// Blocks hold whole items: with 3-byte items a block is not a power of two,
+// and every item must still be reversed where it lies.
+TEST_F(DuvTest, SwapAcrossBlocksEqualsOneSwapOfTheWhole) {
+    std::string data(3 * ((1u << 20) + 4321), '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + (i >> 11));
+    std::string expected = data;
+    swap_byte_order(expected.data(), static_cast<uint32_t>(expected.size() / 3), 3);
+    const std::string file = Write("big", data);
+    ASSERT_EQ(Run({"swap", "-s", "3", file}).status, 0);
+    EXPECT_TRUE(ReadFile(file) == expected);
+
+    const std::string out = work_.file("from-pipe");
+    ASSERT_EQ(Run({"swap", "-s", "3", "-o", out, "-"}, Stdin::kPipe, data).status, 0);
+    EXPECT_TRUE(ReadFile(out) == expected);
+}
+
+TEST_F(DuvTest, SwapInPlaceKeepsTheModeAndFollowsALink) {
+    const std::string file = Write("data", Bytes({1, 2, 3, 4}));
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    const std::string link = work_.file("link");
+    ASSERT_EQ(symlink("data", link.c_str()), 0);
+
+    const Result r = Run({"swap", "-s", "2", link});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), Bytes({2, 1, 4, 3}));
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), (std::set<std::string>{"data", "link"}));
+}
+
+TEST_F(DuvTest, SwapRefusesALengthThatIsNoMultipleAndWritesNothing) {
+    const std::string seven = Bytes({1, 2, 3, 4, 5, 6, 7});
+    const std::string file = Write("odd", seven);
+    const std::string out = work_.file("out");
+    const std::string message = "duv: " + file + ": length 7 is not a multiple of 2 (DUV_INVALID_ARGUMENT)\n";
+
+    Result r = Run({"swap", "-s", "2", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, message);
+    r = Run({"swap", "-s", "2", "-o", out, file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(ReadFile(file), seven);
+    EXPECT_EQ(Names(), std::set<std::string>{"odd"});
+
+    // From a pipe the length shows only at the end, after blocks were
+    // written to the temporary file: that file must go.
+    std::string long_odd(3 * (1u << 20) + 1, 'x');
+    r = Run({"swap", "-s", "2", "-o", out, "-"}, Stdin::kPipe, long_odd);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "duv: standard input: length 3145729 is not a multiple of 2 (DUV_INVALID_ARGUMENT)\n");
+    EXPECT_EQ(Names(), std::set<std::string>{"odd"});
+}
+
+TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
+    const std::string file = Write("data", Bytes({1, 2, 3, 4}));
+    const std::string missing = work_.file("missing");
+    const std::string nodir = work_.file("nodir/out");
+    const std::string sub = work_.file("sub");
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"swap", "-s", "2", missing},
+         "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n"},
+        {{"swap", "-s", "2", "-o", nodir, file},
+         "duv: " + nodir +
+             ": cannot create a temporary file beside it: No such file or directory (DUV_OPEN_ERROR)\n"},
+        {{"swap", "-s", "2", "-o", sub, file},
+         "duv: " + sub + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
+        {{"swap", "-s", "2", "-o", "/dev/null", file},
+         "duv: /dev/null: not a regular file (DUV_INVALID_ARGUMENT)\n"},
+        {{"swap", "-s", "2", sub},
+         "duv: " + sub + ": not a regular file: give -o OUT (DUV_INVALID_ARGUMENT)\n"},
+        {{"swap", "-s", "2", "-o", work_.file("out"), sub},
+         "duv: " + sub + ": cannot read: Is a directory (DUV_READ_ERROR)\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(ReadFile(file), Bytes({1, 2, 3, 4}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"data", "sub"}));
+    EXPECT_TRUE(fs::is_empty(sub));
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// ---- usage --------------------------------------------------------------
+
+TEST_F(DuvTest, BadUsageExitsWithTwoAndAHint) {
+    const std::string file = Write("data", Bytes({1, 2, 3, 4}));
+    const std::string swapHint = " (DUV_INVALID_ARGUMENT)\nTry 'duv swap --help'.\n";
+    const std::string sizeRule = "': give a whole number from 2 to 1048576";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{}, "duv: missing COMMAND (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
+        {{"frobnicate"}, "duv: unknown command 'frobnicate' (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
+        {{"--frobnicate"}, "duv: unknown option '--frobnicate' (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
+        {{"crc", "-a", "crc16", file},
+         "duv: crc: unknown algorithm 'crc16': use mpeg2 or bzip2 (DUV_INVALID_ARGUMENT)\n"
+         "Try 'duv crc --help'.\n"},
+        {{"crc", file, "-a"},
+         "duv: crc: option '-a' needs a value (DUV_INVALID_ARGUMENT)\nTry 'duv crc --help'.\n"},
+        {{"crc", "-x", file}, "duv: crc: unknown option '-x' (DUV_INVALID_ARGUMENT)\nTry 'duv crc --help'.\n"},
+        {{"swap", "--bogus", file}, "duv: swap: unknown option '--bogus'" + swapHint},
+        {{"swap", file}, "duv: swap: missing -s SIZE" + swapHint},
+        {{"swap", "-s", "2"}, "duv: swap: missing FILE" + swapHint},
+        {{"swap", "-s", "2", file, file}, "duv: swap: one FILE at a time, not also '" + file + "'" + swapHint},
+        {{"swap", "-s", "2", "-"},
+         "duv: swap: standard input cannot be swapped in place: give -o OUT" + swapHint},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    for (const char* size : {"0", "1", "-2", "+2", " 2", "2x", "", "abc", "1048577", "99999999999"}) {
+        const Result r = Run({"swap", "-s", size, file});
+        EXPECT_EQ(r.status, 2) << size;
+        EXPECT_EQ(r.err, "duv: swap: bad size '" + std::string(size) + sizeRule + swapHint);
+    }
+    EXPECT_EQ(ReadFile(file), Bytes({1, 2, 3, 4}));
+}
+
+TEST_F(DuvTest, HelpAndVersion) {
+    const struct {
+        std::vector<std::string> args;
+        const char* start;
+    } cases[] = {
+        {{"--help"}, "Usage: duv COMMAND"},
+        {{"-h"}, "Usage: duv COMMAND"},
+        {{"crc", "--help"}, "Usage: duv crc "},
+        {{"swap", "-h"}, "Usage: duv swap "},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    for (const char* flag : {"--version", "-V"}) {
+        const Result r = Run({flag});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "duv (libDUV_Portable) " DUV_VERSION "\n");
+    }
+}
+
+// ---- progress -----------------------------------------------------------
+
+// On a terminal, an input that takes more than a second shows its progress
+// on standard error, and the line is cleared at the end. The second block
+// arrives after a pause; the output is what counts, not the time.
+TEST_F(DuvTest, ProgressOnATerminalForASlowInput) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    int pipeFds[2];
+    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    const std::string outPath = io_.file("out");
+    int fds[3] = {pipeFds[0], open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+                  slave};
+    const pid_t pid = Spawn({"crc"}, fds);
+    close(fds[0]);
+    close(fds[1]);
+    close(slave);
+
+    const std::string block(1u << 20, 'a');
+    std::thread writer([&] {
+        WriteAll(pipeFds[1], block);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        WriteAll(pipeFds[1], block);
+        close(pipeFds[1]);
+    });
+    std::string screen;
+    char buf[256];
+    for (;;) {
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n > 0) {
+            screen.append(buf, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // EIO once the tool has closed the terminal
+        }
+    }
+    writer.join();
+    close(master);
+    EXPECT_EQ(Wait(pid), 0);
+
+    const std::string data = block + block;
+    char expected[32];
+    snprintf(expected, sizeof expected, "%08x 2097152\n",
+             pcrcComputeData(data.data(), static_cast<uint32_t>(data.size())));
+    EXPECT_EQ(ReadFile(outPath), expected);
+    EXPECT_NE(screen.find("\rduv: standard input: 2.0 MiB\033[K"), std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(screen.size() - 4), "\r\033[K") << screen;
+}
+
+}  // namespace
