@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <regex>
@@ -325,7 +326,23 @@ private:
     bool ok_ = false;
 };
 
+// Mapping and scanning 4 GiB is cheap natively and under AddressSanitizer,
+// but takes most of a minute under ThreadSanitizer or valgrind; a
+// single-threaded size check gains nothing from either.
+bool slowMemoryTools() {
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload && std::strstr(preload, "vgpreload");
+}
+
 TEST(LCHARInsert, NeededSizeBeyond32BitsIsRefusedNotWrapped) {
+    if (slowMemoryTools()) GTEST_SKIP() << "too slow under this tool";
     HugeSource huge;
     if (!huge.ok()) GTEST_SKIP() << "cannot map a 4 GiB source here";
     Guarded buf(8, "abc");
