@@ -305,9 +305,9 @@ DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t o
     }
     const size_t s = std::strlen(source);
     const size_t t = std::strlen(target);
-    // A needed size that a 32-bit size cannot hold is refused rather than
-    // wrapped: a wrapped size would pass the test below and write past the
-    // buffer. So is an offset past the terminator.
+    // Refused rather than guessed at: an offset past the terminator would
+    // leave stale bytes inside the result, and a needed size beyond 32 bits
+    // would wrap, pass the size test below and write past the buffer.
     const uint64_t needed = uint64_t{s} + t + 1;
     if (offset > t || needed > UINT32_MAX) {
         logCode(DUV_INVALID_ARGUMENT);
@@ -325,7 +325,8 @@ DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t o
 // Writing numbers
 
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
-    // A radix outside 2..36 has no digit alphabet; 0 and 1 would never end.
+    // Outside 2..36 there is no digit alphabet: 0 would divide by zero and
+    // 1 would never bring the value down to 0.
     if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
     const Scratch text = unsignedText(value, radix);
     const uint32_t size = *bufferLength;
