@@ -28,6 +28,12 @@ install(EXPORT DUV_PortableTargets
   DESTINATION ${DUV_INSTALL_CMAKEDIR}
   COMPONENT Development)
 
+# A static archive's users link its dependencies themselves.
+if(BUILD_SHARED_LIBS)
+  set(DUV_PACKAGE_STATIC OFF)
+else()
+  set(DUV_PACKAGE_STATIC ON)
+endif()
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableConfig.cmake.in
   ${PROJECT_BINARY_DIR}/DUV_PortableConfig.cmake
@@ -56,6 +62,7 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(DUV_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH DUV_PC_UP "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
+  string(REGEX REPLACE "/$" "" DUV_PC_UP "${DUV_PC_UP}")
   set(DUV_PC_PREFIX "\${pcfiledir}/${DUV_PC_UP}")
 endif()
 duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")

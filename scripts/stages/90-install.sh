@@ -1,0 +1,88 @@
+# Installs the library (headers, shared library, CMake package, pkg-config
+# file) and duv into a temporary prefix, moves the tree somewhere else, and
+# builds and runs programs against the moved copy alone: a C program through
+# pkg-config, a C++ program through find_package, the examples, and the
+# installed duv on the shipped samples.
+# DUV_INSTALL_KIND=static does the same with the static library.
+set -eu
+kind=${DUV_INSTALL_KIND:-shared}
+case $kind in
+    shared) shared=ON ;;
+    static) shared=OFF ;;
+    *) echo "DUV_INSTALL_KIND must be shared or static, not '$kind'" >&2; exit 2 ;;
+esac
+fail() { echo "install check ($kind): $*" >&2; exit 1; }
+
+build=build/install-$kind
+work=$(mktemp -d "${TMPDIR:-/tmp}/duv-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+
+cmake -S . -B "$build" -G Ninja --no-warn-unused-cli \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=$shared \
+    -DDUV_BUILD_TESTS=OFF \
+    -DDUV_BUILD_EXAMPLES=OFF \
+    -DDUV_BUILD_TOOLS=ON \
+    -DCMAKE_INSTALL_PREFIX="$work/staged" >/dev/null
+cmake --build "$build"
+cmake --install "$build" --prefix "$work/staged" >/dev/null
+
+# A moved tree must still work: nothing in it may name where it was put.
+mv "$work/staged" "$work/prefix"
+prefix=$work/prefix
+if grep -rlq "$work/staged" "$prefix"; then
+    fail "files that name the staging prefix: $(grep -rl "$work/staged" "$prefix")"
+fi
+
+pc=$(find "$prefix" -name DUV_Portable.pc)
+[ -n "$pc" ] || fail "no DUV_Portable.pc"
+libdir=$(dirname "$(dirname "$pc")")
+for f in include/DUV_Portable/DUV_Portable.h include/DUV_Portable/DUV_Portable.hpp \
+         include/DUV_Portable/phashtable.h bin/duv; do
+    [ -f "$prefix/$f" ] || fail "missing $f"
+done
+for f in DUV_PortableConfig.cmake DUV_PortableConfigVersion.cmake; do
+    [ -f "$libdir/cmake/DUV_Portable/$f" ] || fail "missing $f"
+done
+if [ "$kind" = shared ]; then
+    [ -f "$libdir/libDUV_Portable.so.1.0.0" ] || fail "missing libDUV_Portable.so.1.0.0"
+    [ "$(readlink "$libdir/libDUV_Portable.so.1")" = libDUV_Portable.so.1.0.0 ] ||
+        fail "libDUV_Portable.so.1 does not point at libDUV_Portable.so.1.0.0"
+    [ "$(readlink "$libdir/libDUV_Portable.so")" = libDUV_Portable.so.1 ] ||
+        fail "libDUV_Portable.so does not point at libDUV_Portable.so.1"
+    soname=$(objdump -p "$libdir/libDUV_Portable.so.1.0.0" | awk '$1 == "SONAME" { print $2 }')
+    [ "$soname" = libDUV_Portable.so.1 ] || fail "SONAME is '$soname'"
+    static_flag=
+else
+    [ -f "$libdir/libDUV_Portable.a" ] || fail "missing libDUV_Portable.a"
+    if ls "$libdir"/libDUV_Portable.so* >/dev/null 2>&1; then fail "a static build installed a .so"; fi
+    static_flag=--static
+fi
+
+# C, through pkg-config.
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+[ "$(pkg-config --modversion DUV_Portable)" = 1.0.0 ] || fail "pkg-config version"
+# shellcheck disable=SC2046
+cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
+    $(pkg-config --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \
+    -o "$work/consumer_c"
+LD_LIBRARY_PATH="$libdir" "$work/consumer_c"
+
+# C++, through find_package.
+cmake -S tests/install -B "$work/cpp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cpp" >/dev/null
+"$work/cpp/consumer_cpp"
+
+# The examples, built on their own against the installed package.
+cmake -S examples -B "$work/examples" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/examples" >/dev/null
+ctest --test-dir "$work/examples" --output-on-failure --no-tests=error
+
+# The installed tool, found through its own run path.
+out=$("$prefix/bin/duv" crc examples/data/check.txt)
+[ "$out" = "0376e6e7 9 examples/data/check.txt" ] || fail "duv crc printed '$out'"
+"$prefix/bin/duv" swap -s 4 -o "$work/items.swapped" examples/data/items.txt
+[ "$(cat "$work/items.swapped")" = DCBAHGFELKJI ] || fail "duv swap wrote '$(cat "$work/items.swapped")'"
+echo "install check ($kind): ok"

@@ -1,0 +1,4 @@
+# The install check of 90-install with the static library: the CMake
+# package must bring Threads along, and pkg-config --static the C++ runtime.
+set -eu
+DUV_INSTALL_KIND=static exec sh scripts/stages/90-install.sh

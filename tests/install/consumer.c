@@ -1,0 +1,45 @@
+/* A C11 program built against an installed copy of the library alone,
+ * through pkg-config: the header is found as <DUV_Portable.h> and the
+ * calls resolve in the installed library. */
+#include <stdio.h>
+#include <string.h>
+
+#include <DUV_Portable.h>
+
+static int failures = 0;
+
+static void check(int ok, const char* what) {
+    if (!ok) {
+        fprintf(stderr, "consumer.c: failed: %s\n", what);
+        ++failures;
+    }
+}
+
+int main(void) {
+    PHashTable* table = NULL;
+    ArrayList* list = NULL;
+    void* value = NULL;
+    uint32_t size = 0;
+    char text[] = "  Mixed Case  ";
+
+    check(strcmp(DUV_rc2str(DUV_INVALID_ARGUMENT), "DUV_INVALID_ARGUMENT") == 0, "DUV_rc2str");
+    check(pcrcComputeData("123456789", 9) == 0x0376E6E7u, "pcrcComputeData check value");
+
+    check(PHashTableCreate(NULL, NULL, &table) == DUV_SUCCESS, "PHashTableCreate");
+    check(PHashTablePutValue(table, "key", "value", NULL) == DUV_SUCCESS, "PHashTablePutValue");
+    check(PHashTableGetValue(table, "key", &value) == DUV_SUCCESS && strcmp(value, "value") == 0,
+          "PHashTableGetValue");
+    PHashTableDestroy(table);
+
+    check(ArrayListCreate(&list) == DUV_SUCCESS, "ArrayListCreate");
+    check(list->add(list, text) == DUV_SUCCESS, "add slot");
+    check(ArrayListGetSize(list, &size) == DUV_SUCCESS && size == 1, "ArrayListGetSize");
+    ArrayListDestroy(list);
+
+    check(lstrtrim(text) == DUV_SUCCESS && lstrupr(text) == DUV_SUCCESS &&
+              strcmp(text, "MIXED CASE") == 0,
+          "lstrtrim and lstrupr");
+
+    if (failures == 0) printf("C consumer: ok\n");
+    return failures == 0 ? 0 : 1;
+}
