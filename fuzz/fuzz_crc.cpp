@@ -1,0 +1,62 @@
+// The CRC: any split of the input through the update call equals the CRC
+// of the whole, and the whole equals a bit-by-bit reference.
+//
+// Input: one byte giving the number of pieces, then the data.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_common.h"
+#include "pcrc.h"
+
+using duv_fuzz::GuardedBuffer;
+
+namespace {
+
+// CRC-32/MPEG-2 one bit at a time, without a table.
+uint32_t referenceCrc(const uint8_t* data, size_t size) {
+    uint32_t r = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        r ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+    }
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const unsigned pieces = data[0] % 8 + 1;
+    GuardedBuffer buffer(size - 1);
+    std::memcpy(buffer.data(), data + 1, size - 1);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(buffer.data());
+    const uint32_t length = static_cast<uint32_t>(size - 1);
+
+    const uint32_t whole = pcrcComputeData(bytes, length);
+    FUZZ_CHECK(whole == referenceCrc(bytes, length));
+    FUZZ_CHECK(pcrcUpdateData(0xFFFFFFFFu, bytes, length) == whole);
+
+    // Cut points taken from the data itself, so every split shape occurs.
+    std::vector<uint32_t> cuts = {0};
+    for (unsigned i = 1; i < pieces; ++i) {
+        const uint32_t at = length ? (bytes[(i * 7) % length] * 131u + i) % (length + 1) : 0;
+        cuts.push_back(at < cuts.back() ? cuts.back() : at);
+    }
+    cuts.push_back(length);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        crc = pcrcUpdateData(crc, bytes + cuts[i], cuts[i + 1] - cuts[i]);
+    }
+    FUZZ_CHECK(crc == whole);
+    FUZZ_CHECK(pcrcUpdateData(crc, nullptr, length) == crc);
+    FUZZ_CHECK(pcrcComputeData(nullptr, length) == 0xFFFFFFFFu);
+
+    // The string form stops at the first NUL.
+    const std::string text(buffer.data(), strnlen(buffer.data(), length));
+    GuardedBuffer string = GuardedBuffer::holding(text);
+    FUZZ_CHECK(pcrcComputeString(string.data()) ==
+               referenceCrc(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return 0;
+}
