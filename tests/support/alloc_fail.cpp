@@ -11,6 +11,14 @@
 // use compiler builtins rather than std::atomic, whose inline members could
 // be shared with instrumented code.
 
+// A sanitizer runtime linked statically into the executable (clang's) has
+// its allocator behind these names, and RTLD_NEXT would skip past it to
+// libc's; where the names exist they are the allocator to forward to.
+extern "C" void* __interceptor_malloc(size_t) __attribute__((weak));
+extern "C" void* __interceptor_calloc(size_t, size_t) __attribute__((weak));
+extern "C" void* __interceptor_realloc(void*, size_t) __attribute__((weak));
+extern "C" void __interceptor_free(void*) __attribute__((weak));
+
 namespace {
 
 using MallocFn = void* (*)(size_t);
@@ -58,6 +66,13 @@ void* bootAllocate(size_t n) {
 
 void resolve() {
     if (load(realFree)) return;
+    if (__interceptor_malloc && __interceptor_calloc && __interceptor_realloc && __interceptor_free) {
+        store(realMalloc, &__interceptor_malloc);
+        store(realCalloc, &__interceptor_calloc);
+        store(realRealloc, &__interceptor_realloc);
+        store(realFree, &__interceptor_free);
+        return;
+    }
     store(resolving, true);
     store(realMalloc, reinterpret_cast<MallocFn>(dlsym(RTLD_NEXT, "malloc")));
     store(realCalloc, reinterpret_cast<CallocFn>(dlsym(RTLD_NEXT, "calloc")));
