@@ -5,6 +5,7 @@
 // machine: either word size, either byte order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -70,6 +71,13 @@ const Names kInterface = {
 
 // Added by the toolchain's start files on some linkers, not by the library.
 const Names kToolchain = {"_init", "_fini"};
+
+// The names of a that b lacks.
+Names without(const Names& a, const Names& b) {
+    Names out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+    return out;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -167,37 +175,42 @@ private:
 };
 
 TEST(Symbols, SharedObjectExportsExactlyTheInterface) {
-    ElfImage image(readFile(DUV_LIBRARY_FILE));
+    std::string bytes = readFile(DUV_LIBRARY_FILE);
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
+    ElfImage image(std::move(bytes));
     if (!image.isSharedObject()) GTEST_SKIP() << DUV_LIBRARY_FILE << " is not a shared object";
 
     Names exported = image.exportedSymbols();
     ASSERT_TRUE(image.ok()) << "malformed ELF file " << DUV_LIBRARY_FILE;
     for (const std::string& name : kToolchain) exported.erase(name);
 
-    Names missing, extra;
-    for (const std::string& name : kInterface) {
-        if (!exported.count(name)) missing.insert(name);
-    }
-    for (const std::string& name : exported) {
-        if (!kInterface.count(name)) extra.insert(name);
-    }
-    auto list = [](const Names& names) {
-        std::string out;
-        for (const std::string& n : names) out += " " + n;
-        return out;
-    };
-    EXPECT_TRUE(missing.empty()) << "not exported:" << list(missing);
-    EXPECT_TRUE(extra.empty()) << "exported but not in the interface:" << list(extra);
+    EXPECT_EQ(without(kInterface, exported), Names{}) << "not exported";
+    EXPECT_EQ(without(exported, kInterface), Names{}) << "exported but not in the interface";
 }
 
 // ---------------------------------------------------------------------------
 // Public headers
 
-// Comments and preprocessor lines removed, so that only declarations remain.
+// The header with comments and preprocessor lines blanked out, so that only
+// declarations remain. Headers keep no comment markers inside strings.
 std::string declarations(const std::string& header) {
-    static const std::regex comments(R"(/\*[\s\S]*?\*/|//[^\n]*)");
-    static const std::regex directives(R"((^|\n)[ \t]*#[^\n]*)");
-    return std::regex_replace(std::regex_replace(header, comments, " "), directives, "\n");
+    std::string out;
+    bool lineStart = true;
+    for (size_t i = 0; i < header.size(); ++i) {
+        const char c = header[i];
+        if (header.compare(i, 2, "/*") == 0) {
+            const size_t end = header.find("*/", i + 2);
+            i = end == std::string::npos ? header.size() : end + 1;
+            out += ' ';
+        } else if (header.compare(i, 2, "//") == 0 || (lineStart && c == '#')) {
+            i = std::min(header.find('\n', i), header.size()) - 1;
+        } else {
+            out += c;
+            if (c == '\n') lineStart = true;
+            else if (c != ' ' && c != '\t') lineStart = false;
+        }
+    }
+    return out;
 }
 
 // The list above is the one the headers declare, so a function added to a
@@ -216,7 +229,8 @@ TEST(Symbols, HeadersDeclareExactlyTheInterface) {
         }
     }
     ASSERT_GT(headers, 0u) << include;
-    EXPECT_EQ(declared, kInterface);
+    EXPECT_EQ(without(declared, kInterface), Names{}) << "declared but not in the list";
+    EXPECT_EQ(without(kInterface, declared), Names{}) << "listed but not declared";
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include "DUV_ReturnCode.h"
 #include "plog.h"
 
-namespace {
+// Each operation makes one platform call and maps errno, read right after it,
+// to a code.
 
-// Each directory call makes one platform call and reads errno right after it.
+namespace {
 
 constexpr mode_t kDirectoryMode = 0777;
 
