@@ -23,7 +23,7 @@ namespace {
 // are enough of them to need several entry blocks.
 constexpr int kKeys = 40;
 const char* const kSpecial[] = {"", "a", "b", "abc", "123456789", "apple", "key", "A", "B", "C", "D"};
-char keyText[2][kKeys][8];
+char keyText[2][kKeys][12];
 
 void makeKeys() {
     for (int copy = 0; copy < 2; ++copy) {
@@ -195,10 +195,11 @@ void iterate(Fixture& f, bool removeAll) {
     PHashTableEntry* e = nullptr;
     FUZZ_CHECK(PHashTableEntryGetFirst(f.table, &e) == DUV_SUCCESS);
     std::map<const void*, int> seen;
+    const size_t size = f.model.contents.size();
     uint32_t count = 0;
     uint32_t lastBucket = 0;
     while (e) {
-        FUZZ_CHECK(++count <= f.model.contents.size());
+        FUZZ_CHECK(++count <= size);
         FUZZ_CHECK(e->bucketIndex >= lastBucket);
         lastBucket = e->bucketIndex;
         ++seen[e->key];
@@ -217,7 +218,7 @@ void iterate(Fixture& f, bool removeAll) {
         FUZZ_CHECK(f.model.contents.empty());
         return;
     }
-    FUZZ_CHECK(count == f.model.contents.size());
+    FUZZ_CHECK(count == size);
     for (const auto& [id, stored] : f.model.contents) FUZZ_CHECK(seen[stored.key] == 1);
     PHashTableEntry* none = nullptr;
     FUZZ_CHECK(PHashTableEntryAdvance(&none) == DUV_INVALID_ARGUMENT);
