@@ -3,7 +3,9 @@
 // portable one is checked on processors that would never select it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,10 +22,15 @@ struct NamedPath {
     Path path;
 };
 
+void PrintTo(const NamedPath& path, std::ostream* os) {
+    *os << path.name;
+}
+
 std::vector<NamedPath> fastPaths() {
     std::vector<NamedPath> paths{{"sliced", pcrc::updateSliced}};
 #if PCRC_HAVE_FOLDING
     if (pcrc::haveFolding()) paths.push_back({"folded", pcrc::updateFolded});
+    if (pcrc::haveWideFolding()) paths.push_back({"folded_wide", pcrc::updateFoldedWide});
 #endif
     return paths;
 }
@@ -41,8 +48,8 @@ class CrcPath : public testing::TestWithParam<NamedPath> {};
 // addresses and odd registers.
 TEST_P(CrcPath, EveryShortLengthFromAnyAlignment) {
     std::mt19937 rng(1);
-    const auto buffer = randomBytes(600, rng);
-    for (size_t length = 0; length <= 512; ++length) {
+    const auto buffer = randomBytes(1200, rng);
+    for (size_t length = 0; length <= 1100; ++length) {
         const size_t offset = rng() % 64;
         const auto crc = static_cast<uint32_t>(rng());
         const unsigned char* p = buffer.data() + offset;
@@ -86,7 +93,7 @@ TEST_P(CrcPath, UniformBytes) {
     for (unsigned char fill : {0x00, 0xFF, 0x80, 0x01}) {
         const std::vector<unsigned char> bytes(1000, fill);
         for (uint32_t crc : {0u, 0xFFFFFFFFu}) {
-            for (size_t length : {size_t{16}, size_t{64}, size_t{65}, size_t{1000}}) {
+            for (size_t length : {size_t{16}, size_t{64}, size_t{65}, size_t{256}, size_t{1000}}) {
                 ASSERT_EQ(GetParam().path(crc, bytes.data(), length), pcrc::updateBytewise(crc, bytes.data(), length))
                     << "fill " << int{fill} << " crc " << crc << " length " << length;
             }

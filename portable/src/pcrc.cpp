@@ -25,6 +25,7 @@ constinit std::atomic<UpdatePath> longInputPath{updateFirstCall};
 
 UpdatePath choosePath() {
 #if PCRC_HAVE_FOLDING
+    if (pcrc::haveWideFolding()) return pcrc::updateFoldedWide;
     if (pcrc::haveFolding()) return pcrc::updateFolded;
 #endif
     return pcrc::updateSliced;

@@ -213,6 +213,22 @@ PCRC_FOLD_TARGET inline uint32_t reduceLane(__m128i x) {
     return static_cast<uint32_t>(_mm_cvtsi128_si32(r));
 }
 
+// The rest of a message after the lanes have been folded into x: whole
+// 16-byte pieces folded in one at a time, the lane reduced to the register,
+// and the last few bytes fed one by one.
+PCRC_FOLD_TARGET inline uint32_t finishFolded(__m128i x, const unsigned char* p, size_t n) {
+    const __m128i by128 = foldPair(kFold128);
+    for (; n >= 16; p += 16, n -= 16) x = _mm_xor_si128(fold(x, by128), loadLane(p));
+    return updateBytewise(reduceLane(x), p, n);
+}
+
+// Lanes that stand 384, 256, 128 and 0 bits before the end of what has been
+// read, folded onto the last.
+PCRC_FOLD_TARGET inline __m128i foldFourLanes(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return _mm_xor_si128(_mm_xor_si128(fold(a, foldPair(kFold384)), fold(b, foldPair(kFold256))),
+                         _mm_xor_si128(fold(c, foldPair(kFold128)), d));
+}
+
 PCRC_FOLD_TARGET inline uint32_t updateFolded(uint32_t crc, const unsigned char* p, size_t n) {
     if (n < kFoldMinimum) return updateSliced(crc, p, n);
 
@@ -228,16 +244,7 @@ PCRC_FOLD_TARGET inline uint32_t updateFolded(uint32_t crc, const unsigned char*
     for (; n >= kFoldBlock; p += kFoldBlock, n -= kFoldBlock) {
         for (size_t i = 0; i < kFoldLanes; ++i) lane[i] = _mm_xor_si128(fold(lane[i], byBlock), loadLane(p + 16 * i));
     }
-
-    // The lanes stand 384, 256, 128 and 0 bits before the end of what has
-    // been read: fold the first three onto the last.
-    __m128i x = _mm_xor_si128(_mm_xor_si128(fold(lane[0], foldPair(kFold384)), fold(lane[1], foldPair(kFold256))),
-                              _mm_xor_si128(fold(lane[2], foldPair(kFold128)), lane[3]));
-
-    const __m128i by128 = foldPair(kFold128);
-    for (; n >= 16; p += 16, n -= 16) x = _mm_xor_si128(fold(x, by128), loadLane(p));
-
-    return updateBytewise(reduceLane(x), p, n);
+    return finishFolded(foldFourLanes(lane[0], lane[1], lane[2], lane[3]), p, n);
 }
 
 // PCLMULQDQ for the products, SSSE3 for the byte reversal.
@@ -245,6 +252,86 @@ inline bool haveFolding() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
     return (ecx & bit_PCLMUL) && (ecx & bit_SSSE3);
+}
+
+// ---- The same folding, four lanes to a 512-bit register --------------------
+
+// A processor with VPCLMULQDQ multiplies four lane pairs in one instruction:
+// four registers of four lanes each carry 256 bytes per step. The lanes of
+// one register are consecutive 16-byte pieces, so the whole register moves
+// by one distance, and at the end its four lanes fold like the four above.
+constexpr size_t kWideRegisters = 4;
+constexpr size_t kWideBlock = 64 * kWideRegisters;
+constexpr size_t kWideMinimum = kWideBlock;
+
+#define PCRC_WIDE_TARGET __attribute__((target("pclmul,ssse3,avx512f,avx512bw,vpclmulqdq")))
+
+inline constexpr FoldPair kWideBlockPair = foldBy(8 * kWideBlock);
+inline constexpr FoldPair kWide512 = foldBy(512);
+inline constexpr FoldPair kWide1024 = foldBy(1024);
+inline constexpr FoldPair kWide1536 = foldBy(1536);
+
+// The same 128-bit pattern in every lane. Spelt out rather than broadcast:
+// GCC 12 warns about the undefined start value inside the broadcast and
+// extract intrinsics.
+PCRC_WIDE_TARGET inline __m512i everyLane(uint64_t high, uint64_t low) {
+    const auto h = static_cast<long long>(high), l = static_cast<long long>(low);
+    return _mm512_set_epi64(h, l, h, l, h, l, h, l);
+}
+
+PCRC_WIDE_TARGET inline __m512i widePair(FoldPair pair) {
+    return everyLane(pair.high, pair.low);
+}
+
+PCRC_WIDE_TARGET inline __m512i loadWide(const unsigned char* p) {
+    // Byte i of each lane takes byte 15 - i, as in loadLane.
+    const __m512i reverse = everyLane(0x0001020304050607u, 0x08090A0B0C0D0E0Fu);
+    return _mm512_shuffle_epi8(_mm512_loadu_si512(p), reverse);
+}
+
+PCRC_WIDE_TARGET inline __m512i foldWide(__m512i x, __m512i pair) {
+    return _mm512_xor_si512(_mm512_clmulepi64_epi128(x, pair, 0x11), _mm512_clmulepi64_epi128(x, pair, 0x00));
+}
+
+PCRC_WIDE_TARGET inline uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < kWideMinimum) return updateFolded(crc, p, n);
+
+    __m512i reg[kWideRegisters];
+    for (size_t i = 0; i < kWideRegisters; ++i) reg[i] = loadWide(p + 64 * i);
+    // The first four bytes are the top of the lowest lane.
+    reg[0] = _mm512_xor_si512(reg[0], _mm512_zextsi128_si512(_mm_set_epi32(static_cast<int>(crc), 0, 0, 0)));
+    p += kWideBlock;
+    n -= kWideBlock;
+
+    const __m512i byBlock = widePair(kWideBlockPair);
+    for (; n >= kWideBlock; p += kWideBlock, n -= kWideBlock) {
+        for (size_t i = 0; i < kWideRegisters; ++i) reg[i] = _mm512_xor_si512(foldWide(reg[i], byBlock), loadWide(p + 64 * i));
+    }
+
+    const __m512i all = _mm512_xor_si512(
+        _mm512_xor_si512(foldWide(reg[0], widePair(kWide1536)), foldWide(reg[1], widePair(kWide1024))),
+        _mm512_xor_si512(foldWide(reg[2], widePair(kWide512)), reg[3]));
+    // Through memory, not the extract intrinsic (see everyLane).
+    __m128i lanes[4];
+    _mm512_storeu_si512(lanes, all);
+    return finishFolded(foldFourLanes(lanes[0], lanes[1], lanes[2], lanes[3]), p, n);
+}
+
+// Besides the instructions, the system must save the 512-bit registers and
+// the mask registers on a context switch (XCR0 bits 1, 2 and 5 to 7).
+inline bool haveWideFolding() {
+    constexpr unsigned kOsXsave = 1u << 27;               // leaf 1, ecx
+    constexpr unsigned kAvx512F = 1u << 16;               // leaf 7, ebx
+    constexpr unsigned kAvx512BW = 1u << 30;              // leaf 7, ebx
+    constexpr unsigned kVpclmulqdq = 1u << 10;            // leaf 7, ecx
+    constexpr unsigned kZmmState = 0x2u | 0x4u | 0xE0u;   // XCR0
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!haveFolding() || !__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & kOsXsave)) return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    if ((ebx & (kAvx512F | kAvx512BW)) != (kAvx512F | kAvx512BW) || !(ecx & kVpclmulqdq)) return false;
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    return (xcr0 & kZmmState) == kZmmState;
 }
 
 #endif  // PCRC_HAVE_FOLDING

@@ -1,0 +1,150 @@
+// CRC over 64 B, 4 KiB and 1 MiB: the library's entry point, each of its
+// paths by itself, zlib's crc32 (the reflected variant of the same
+// polynomial, the same work per byte), and the cksum command over a file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pcrc.h"
+#include "pcrc_paths.h"
+
+extern char** environ;
+
+namespace {
+
+const std::vector<unsigned char>& buffer() {
+    static const std::vector<unsigned char> bytes = [] {
+        std::vector<unsigned char> b(1 << 20);
+        std::mt19937 rng(42);
+        for (auto& c : b) c = static_cast<unsigned char>(rng());
+        return b;
+    }();
+    return bytes;
+}
+
+template <typename Crc>
+void run(benchmark::State& state, Crc crc) {
+    const auto n = static_cast<size_t>(state.range(0));
+    const unsigned char* p = buffer().data();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(crc(p, n));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void Crc_duv(benchmark::State& state) {
+    run(state, [](const unsigned char* p, size_t n) { return pcrcComputeData(p, static_cast<uint32_t>(n)); });
+}
+
+void Crc_byteLoop(benchmark::State& state) {
+    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateBytewise(0xFFFFFFFFu, p, n); });
+}
+
+void Crc_sliced(benchmark::State& state) {
+    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateSliced(0xFFFFFFFFu, p, n); });
+}
+
+void Crc_folded(benchmark::State& state) {
+#if PCRC_HAVE_FOLDING
+    if (!pcrc::haveFolding()) {
+        state.SkipWithError("no carry-less multiply on this processor");
+        return;
+    }
+    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateFolded(0xFFFFFFFFu, p, n); });
+#else
+    state.SkipWithError("no folding path on this platform");
+#endif
+}
+
+void Crc_foldedWide(benchmark::State& state) {
+#if PCRC_HAVE_FOLDING
+    if (!pcrc::haveWideFolding()) {
+        state.SkipWithError("no 512-bit carry-less multiply on this processor");
+        return;
+    }
+    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateFoldedWide(0xFFFFFFFFu, p, n); });
+#else
+    state.SkipWithError("no folding path on this platform");
+#endif
+}
+
+void Crc_zlib(benchmark::State& state) {
+    run(state, [](const unsigned char* p, size_t n) { return crc32(0, p, static_cast<uInt>(n)); });
+}
+
+// One run of the command over path, in seconds of wall time.
+double timeCommand(const char* command, const std::string& path) {
+    std::string arg = path;
+    char* argv[] = {const_cast<char*>(command), arg.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, command, &actions, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// cksum computes the same CRC (it then appends the length and inverts,
+// which costs nothing by comparison). A process per 1 MiB would measure
+// process start-up, so it reads the 1 MiB buffer 256 times over from a file
+// in the page cache, and the time of a run over an empty file is taken off.
+void Crc_cksum(benchmark::State& state) {
+    constexpr int kCopies = 256;
+    const char* dir = std::getenv("TMPDIR");
+    std::string big = std::string(dir && *dir ? dir : "/tmp") + "/duv_bench_cksum_XXXXXX";
+    const int fd = mkstemp(big.data());
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    for (int i = 0; i < kCopies; ++i) {
+        if (write(fd, buffer().data(), buffer().size()) != static_cast<ssize_t>(buffer().size())) {
+            state.SkipWithError("temporary file not written");
+        }
+    }
+    close(fd);
+    const std::string empty = big + ".empty";
+    std::fclose(std::fopen(empty.c_str(), "w"));
+    timeCommand("cksum", big);  // into the page cache
+
+    for (auto _ : state) {
+        const double full = timeCommand("cksum", big);
+        const double none = timeCommand("cksum", empty);
+        if (full < 0 || none < 0) {
+            state.SkipWithError("cksum failed");
+            break;
+        }
+        state.SetIterationTime((full - none) / kCopies);
+    }
+    std::remove(big.c_str());
+    std::remove(empty.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer().size()));
+    state.SetLabel("1 MiB read 256 times from a cached file");
+}
+
+#define CRC_SIZES Arg(64)->Arg(4096)->Arg(1 << 20)
+BENCHMARK(Crc_duv)->Name("Crc/duv")->CRC_SIZES;
+BENCHMARK(Crc_byteLoop)->Name("Crc/byte-loop")->CRC_SIZES;
+BENCHMARK(Crc_sliced)->Name("Crc/slicing-by-16")->CRC_SIZES;
+BENCHMARK(Crc_folded)->Name("Crc/folding-128")->CRC_SIZES;
+BENCHMARK(Crc_foldedWide)->Name("Crc/folding-512")->CRC_SIZES;
+BENCHMARK(Crc_zlib)->Name("Crc/zlib-crc32")->CRC_SIZES;
+BENCHMARK(Crc_cksum)->Name("Crc/cksum")->Arg(1 << 20)->UseManualTime()->Iterations(20);
+
+}  // namespace
