@@ -1,4 +1,10 @@
-/* Creation of array lists and the implementations their slots hold. */
+/* Creation of array lists and the implementations their slots hold.
+ *
+ * The implementations (ArrayList_Add and the others) are what the creating
+ * calls put in a new list's slots. They test no list pointer: call them
+ * with a valid list, or go through the entry points of ArrayList.h. A
+ * caller may put functions of its own in a slot and call an implementation
+ * from there, to add to what the library's operation does. */
 #ifndef ARRAYLISTIMPL_H
 #define ARRAYLISTIMPL_H
 
@@ -13,9 +19,22 @@ DUV_BEGIN_DECLS
 /* Default creation capacity of ArrayListCreate. */
 #define ARRAYLIST_DEFAULT_CAPACITY 16u
 
+/* ArrayListCreateWithCapacity with ARRAYLIST_DEFAULT_CAPACITY. */
 DUV_API DUV_ReturnCode ArrayListCreate(ArrayList** list);
+/* Creates an empty list of capacity places, capacity also being its
+ * minimum, and writes it to *list. The caller owns the list and releases
+ * it with its destroy slot (ArrayListDestroy).
+ *
+ * DUV_INVALID_ARGUMENT for a NULL list or a capacity of 0 (an array that
+ * doubles from 0 would never hold an element); DUV_OUT_OF_MEMORY when an
+ * allocation fails, or when the array's size in bytes does not fit the
+ * platform's size type. On failure nothing stays allocated, *list is not
+ * written and nothing is logged. */
 DUV_API DUV_ReturnCode ArrayListCreateWithCapacity(ArrayList** list, uint32_t capacity);
 
+/* The implementations behind the slots; see the entry points in
+ * ArrayList.h for what each does and returns. A growth beyond 2^32 places
+ * fails with DUV_OUT_OF_MEMORY and leaves the list unchanged. */
 DUV_API DUV_ReturnCode ArrayList_Add(ArrayList* list, void* element);
 DUV_API DUV_ReturnCode ArrayList_InsertAt(ArrayList* list, uint32_t index, void* element);
 DUV_API DUV_ReturnCode ArrayList_Remove(ArrayList* list, void* element);

@@ -1,4 +1,10 @@
-/* Everything the library exports. */
+/* Everything the library exports.
+ *
+ * Every header here compiles as C99/C11 and as C++. Installed, they live
+ * in include/DUV_Portable/, which the CMake target DUV::Portable and the
+ * pkg-config file DUV_Portable put on the include path. C++ callers may
+ * include DUV_Portable.hpp instead, which adds owning handles and
+ * range-for on top of this. */
 #ifndef DUV_PORTABLE_H
 #define DUV_PORTABLE_H
 

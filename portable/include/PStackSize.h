@@ -8,7 +8,9 @@
 
 DUV_BEGIN_DECLS
 
+/* Does nothing. */
 DUV_API void PSTACK_SIZE_INIT(void);
+/* Always 0, before and after PSTACK_SIZE_INIT. */
 DUV_API int32_t PSTACK_SIZE_GET(void);
 
 DUV_END_DECLS

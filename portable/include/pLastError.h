@@ -6,6 +6,7 @@
 
 DUV_BEGIN_DECLS
 
+/* Does nothing and writes nothing anywhere. */
 DUV_API void printGetLastErrorInternal(void);
 
 DUV_END_DECLS
