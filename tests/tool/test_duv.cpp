@@ -190,12 +190,14 @@ TEST_F(DuvTest, CrcGoesOnPastABadFileAndFailsAtTheEnd) {
     EXPECT_EQ(r.err, "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n");
 }
 
-TEST_F(DuvTest, CrcReportsFilesItCannotRead) {
-    const Result dir = Run({"crc", work_.path()});
-    EXPECT_EQ(dir.status, 1);
-    EXPECT_EQ(dir.out, "");
-    EXPECT_EQ(dir.err, "duv: " + work_.path() + ": cannot read: Is a directory (DUV_READ_ERROR)\n");
+TEST_F(DuvTest, CrcReportsADirectory) {
+    const Result r = Run({"crc", work_.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot read: Is a directory (DUV_READ_ERROR)\n");
+}
 
+TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
     const std::string locked = Write("locked", "x");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
