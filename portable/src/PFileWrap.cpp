@@ -14,7 +14,8 @@ static bool errorIndicatorSet(PFile* file) { return std::ferror(file) != 0; }
 extern "C" {
 
 DUV_ReturnCode PFileClose(PFile* file) {
-    std::fclose(file);
+    // The stream is released whatever fclose reports; its result is not ours to pass on.
+    (void)std::fclose(file);
     return DUV_SUCCESS;
 }
 
@@ -82,7 +83,7 @@ DUV_ReturnCode PFileRead(PFile* file, void* buffer, size_t size, size_t* element
 PFile* pfopen(const LCHAR* path, const LCHAR* mode) { return std::fopen(path, mode); }
 
 int pfclose(PFile* file) {
-    std::fclose(file);
+    (void)std::fclose(file);
     return 0;
 }
 
