@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -714,7 +715,12 @@ TEST_F(HashTable, GrowthBeyondThirtyTwoBitsFailsCleanly) {
         void* old = &values[9];
         EXPECT_EQ(PHashTablePutValue(t, "b", &values[1], &old), DUV_OUT_OF_MEMORY) << c.what;
         EXPECT_EQ(AllocationCalls(), calls) << c.what;
-        EXPECT_EQ(std::memcmp(t, &adjusted, sizeof adjusted), 0) << c.what << ": record changed";
+        // Member by member: the record's padding bytes hold no defined value.
+        const auto members = [](const PHashTable& h) {
+            return std::make_tuple(h.capacity, h.maxLoadFactor, h.hashFunction, h.compFunction, h.tag,
+                                   h.size, h.entries, h.threshold, h.freeList, h.entryBlocks);
+        };
+        EXPECT_TRUE(members(*t) == members(adjusted)) << c.what << ": record changed";
         EXPECT_EQ(old, &values[9]) << c.what;
         t->capacity = before.capacity;
         t->threshold = before.threshold;
