@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -344,6 +345,32 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// An interrupt while the result is being written removes the temporary
+// file; the target never appears.
+TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    const std::string outPath = io_.file("out");
+    const std::string errPath = io_.file("err");
+    int fds[3] = {pipeFds[0], open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+                  open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+    const pid_t pid = Spawn({"swap", "-s", "2", "-o", work_.file("result"), "-"}, fds);
+    for (int fd : fds) close(fd);
+    WriteAll(pipeFds[1], "abcd");  // the tool now waits for more input
+
+    // The temporary file is made before the first read; wait for it.
+    bool seen = false;
+    for (int i = 0; i < 500 && !seen; ++i) {
+        for (const std::string& name : Names()) seen = seen || name.rfind(".result.duv-", 0) == 0;
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(seen) << "no temporary file appeared";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 128 + SIGTERM);
+    close(pipeFds[1]);
+    EXPECT_TRUE(Names().empty());
 }
 
 // ---- usage --------------------------------------------------------------
