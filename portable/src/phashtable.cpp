@@ -41,11 +41,15 @@ DUV_ReturnCode logged(DUV_ReturnCode rc) {
 
 // capacity times the load factor, truncated. The product is taken in single
 // precision on purpose: 10 buckets at 0.7 give exactly 7.0f and so 7, where
-// a double product would truncate to 6. A product that is no 32-bit count
-// (NaN, infinite, 2^32 or more) is refused rather than converted, since that
-// conversion is undefined.
+// a double product would truncate to 6. Each step goes through a volatile
+// float so that an x87 unit, which would otherwise keep both the converted
+// capacity and the product in extended precision, rounds them as any other
+// target does. A product that is no 32-bit count (NaN, infinite, 2^32 or
+// more) is refused rather than converted, since that conversion is undefined.
 bool computeThreshold(uint32_t capacity, float loadFactor, uint32_t* threshold) {
-    const float product = static_cast<float>(capacity) * loadFactor;
+    volatile float rounded = static_cast<float>(capacity);
+    rounded = rounded * loadFactor;
+    const float product = rounded;
     if (!(product >= 0.0f && product < 4294967296.0f)) return false;
     *threshold = static_cast<uint32_t>(product);
     return true;
