@@ -26,6 +26,18 @@
 #include "ptypes.h"
 #include "tempdir.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define DUV_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define DUV_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef DUV_TEST_SANITIZED
+// Both runtimes export it; gcc ships no header that declares it.
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
+#endif
+
 using duv_test::AllocationCalls;
 using duv_test::AllocationFailureFired;
 using duv_test::ForEachAllocationFailure;
@@ -41,6 +53,22 @@ void Unfailing(long k, Setup setup) {
     duv_test::StopFailingAllocations();
     setup();
     duv_test::FailAllocationAt(k);
+}
+
+// The hooks stand between the library and the allocator. In a sanitized
+// build the blocks must still come from the sanitizer's allocator, or heap
+// faults in the library would go unseen; a runtime linked statically into
+// the program once made the hooks pass it by.
+TEST(AllocationFailures, HooksHandOutTheSanitizersBlocks) {
+#ifdef DUV_TEST_SANITIZED
+    ArrayList* list = nullptr;
+    ASSERT_EQ(ArrayListCreate(&list), DUV_SUCCESS);
+    EXPECT_TRUE(__sanitizer_get_ownership(list));
+    EXPECT_TRUE(__sanitizer_get_ownership(list->elementArray));
+    ArrayListDestroy(list);
+#else
+    GTEST_SKIP() << "not a sanitized build";
+#endif
 }
 
 // --- creating calls ---------------------------------------------------------
