@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,6 +346,30 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A write that fails half-way (here: past the file-size limit, which duv
+// inherits) is reported as a write failure and leaves the target whole.
+TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
+    const std::string data(3 * (1u << 20), 'z');
+    const std::string file = Write("data", data);
+    const std::string out = work_.file("out");
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const rlimit small = {(1u << 20) + 100, saved.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result inPlace = Run({"swap", "-s", "2", file});
+    const Result toOut = Run({"swap", "-s", "2", "-o", out, file});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(inPlace.status, 1);
+    EXPECT_EQ(inPlace.err, "duv: " + file + ": cannot write: File too large (DUV_WRITE_ERROR)\n");
+    EXPECT_EQ(toOut.status, 1);
+    EXPECT_EQ(toOut.err, "duv: " + out + ": cannot write: File too large (DUV_WRITE_ERROR)\n");
+    EXPECT_TRUE(ReadFile(file) == data);
+    EXPECT_EQ(Names(), std::set<std::string>{"data"});
 }
 
 // An interrupt while the result is being written removes the temporary
