@@ -85,7 +85,14 @@ std::string TableWork(int t) {
     PHashTable* table = nullptr;
     REQUIRE(PHashTableCreate(nullptr, nullptr, &table) == DUV_SUCCESS);
     std::vector<std::string> keys;
-    for (int i = 0; i < 400; ++i) keys.push_back("t" + std::to_string(t) + "-" + std::to_string(i));
+    for (int i = 0; i < 400; ++i) {
+        // Appended piece by piece: g++ 12 at -O3 misreads "literal" + string&& as an overlapping copy.
+        std::string key = "t";
+        key += std::to_string(t);
+        key += '-';
+        key += std::to_string(i);
+        keys.push_back(key);
+    }
     std::vector<int> values(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         REQUIRE(PHashTablePutValue(table, keys[i].c_str(), &values[i], nullptr) == DUV_SUCCESS);
