@@ -14,5 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# -L lets qemu find the target's dynamic loader, libc and libstdc++.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${DUV_CROSS_QEMU} -L /usr/${DUV_CROSS_TRIPLE})
+# -L lets qemu find the target's dynamic loader, libc and libstdc++. A
+# target that the build machine runs itself names no qemu and sets its own
+# emulator.
+if(DUV_CROSS_QEMU)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DUV_CROSS_QEMU} -L /usr/${DUV_CROSS_TRIPLE})
+endif()
