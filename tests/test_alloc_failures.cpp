@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,8 +47,19 @@ using duv_test::LiveBlocks;
 
 namespace {
 
+// Right after the call under test: whether its armed allocation failed.
+// Disarms what is left, so that nothing after the call meets the failure
+// (ForEachAllocationFailure still sees whether it fired).
+bool CallFailed() {
+    const bool fired = AllocationFailureFired();
+    duv_test::StopFailingAllocations();
+    return fired;
+}
+
 // Runs setup with no failure armed, then arms the k-th allocation again:
-// for the steps of an attempt that are not the call under test.
+// for the steps of an attempt that are not the call under test. (Where a
+// sanitizer serves operator new itself, C++ containers never reach the
+// hooks; elsewhere they do, and must not meet the armed failure.)
 template <class Setup>
 void Unfailing(long k, Setup setup) {
     duv_test::StopFailingAllocations();
@@ -83,7 +95,8 @@ TEST(AllocationFailures, ListCreationLeavesNothingBehind) {
             ArrayList* list = kUnwrittenList;
             const DUV_ReturnCode rc = capacity == 16 ? ArrayListCreate(&list)
                                                       : ArrayListCreateWithCapacity(&list, capacity);
-            if (AllocationFailureFired()) {
+            const bool failed = CallFailed();
+            if (failed) {
                 EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
                 EXPECT_EQ(list, kUnwrittenList);
                 return;
@@ -101,18 +114,19 @@ TEST(AllocationFailures, TableCreationLeavesNothingBehind) {
     PHashTableArgs args = {5, 1.0f, nullptr, nullptr};
     for (const PHashTableArgs* given : {static_cast<const PHashTableArgs*>(nullptr),
                                         static_cast<const PHashTableArgs*>(&args)}) {
-        const long points = ForEachAllocationFailure([&](long k) {
+        const long points = ForEachAllocationFailure([&](long) {
             LeakCheck leaks;
             PHashTable* table = reinterpret_cast<PHashTable*>(0x1);
             const DUV_ReturnCode rc = PHashTableCreate(given, nullptr, &table);
-            if (AllocationFailureFired()) {
+            const bool failed = CallFailed();
+            if (failed) {
                 EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
                 EXPECT_EQ(table, reinterpret_cast<PHashTable*>(0x1));
                 return;
             }
             ASSERT_EQ(rc, DUV_SUCCESS);
             EXPECT_EQ(table->capacity, given ? 5u : 11u);
-            Unfailing(k, [&] { EXPECT_EQ(PHashTablePutValue(table, "k", &table, nullptr), DUV_SUCCESS); });
+            EXPECT_EQ(PHashTablePutValue(table, "k", &table, nullptr), DUV_SUCCESS);
             EXPECT_EQ(PHashTableDestroy(table), DUV_SUCCESS);
         });
         EXPECT_EQ(points, 2) << "the record and the bucket array";
@@ -129,7 +143,8 @@ TEST(AllocationFailures, FileLoggerCreationLeavesTheFileToTheCaller) {
         ASSERT_NE(file, nullptr);
         PLogger* logger = reinterpret_cast<PLogger*>(0x1);
         const DUV_ReturnCode rc = PLogCreateFileLogger(file, &logger);
-        if (AllocationFailureFired()) {
+        const bool failed = CallFailed();
+        if (failed) {
             EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
             EXPECT_EQ(logger, reinterpret_cast<PLogger*>(0x1));
             // The stream is still the caller's, open and writable.
@@ -147,9 +162,10 @@ TEST(AllocationFailures, LogInitWithoutLoggerInstallsNothingOnFailure) {
     const long points = ForEachAllocationFailure([&](long) {
         LeakCheck leaks;
         const DUV_ReturnCode rc = PLogInit(nullptr, 3);
+        const bool failed = CallFailed();
         int installed = -1;
         EXPECT_EQ(PLogIsInitialized(&installed), DUV_SUCCESS);
-        if (AllocationFailureFired()) {
+        if (failed) {
             EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
             EXPECT_EQ(installed, 0);
             int32_t level = -1;
@@ -173,7 +189,8 @@ TEST(AllocationFailures, TimerCreationLeavesTheHandleUnwritten) {
         LeakCheck leaks;
         PCPUTimer timer = reinterpret_cast<PCPUTimer>(0x1);
         const DUV_ReturnCode rc = PCPUTimerCreate(&timer);
-        if (AllocationFailureFired()) {
+        const bool failed = CallFailed();
+        if (failed) {
             EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
             EXPECT_EQ(timer, reinterpret_cast<PCPUTimer>(0x1));
             return;
@@ -233,22 +250,24 @@ TEST_F(ListFailures, FailedGrowthLeavesTheListUnchanged) {
         ASSERT_EQ(ArrayListRemoveAll(list_), DUV_SUCCESS);
         Fill(list_->capacity);  // full: the next insertion must grow
         int extra = 0;
-        const long points = ForEachAllocationFailure([&](long) {
+        const long points = ForEachAllocationFailure([&](long k) {
             LeakCheck leaks;
-            const ListSnapshot before(list_);
+            std::optional<ListSnapshot> before;
+            Unfailing(k, [&] { before.emplace(list_); });
             const DUV_ReturnCode rc = c.insert(list_, &extra);
-            if (AllocationFailureFired()) {
+            const bool failed = CallFailed();
+            if (failed) {
                 EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
-                EXPECT_EQ(list_->elementArray, before.elementArray);
-                EXPECT_EQ(list_->capacity, before.capacity);
-                EXPECT_EQ(Contents(list_), before.elements);
+                EXPECT_EQ(list_->elementArray, before->elementArray);
+                EXPECT_EQ(list_->capacity, before->capacity);
+                EXPECT_EQ(Contents(list_), before->elements);
                 return;
             }
             ASSERT_EQ(rc, DUV_SUCCESS);
-            std::vector<void*> expected = before.elements;
+            std::vector<void*> expected = before->elements;
             expected.insert(c.position < 0 ? expected.end() : expected.begin() + c.position, &extra);
             EXPECT_EQ(Contents(list_), expected);
-            EXPECT_EQ(list_->capacity, 2 * before.capacity);
+            EXPECT_EQ(list_->capacity, 2 * before->capacity);
         });
         EXPECT_EQ(points, 1);
     }
@@ -272,15 +291,17 @@ TEST_F(ListFailures, FailedShrinkStillRemoves) {
         ASSERT_EQ(list_->capacity, 16u);
         // The next removal leaves 4 = 16 / 4 elements: it halves the array.
         void* first = list_->elementArray[0];
-        const long points = ForEachAllocationFailure([&](long) {
+        const long points = ForEachAllocationFailure([&](long k) {
             LeakCheck leaks;
-            const ListSnapshot before(list_);
+            std::optional<ListSnapshot> before;
+            Unfailing(k, [&] { before.emplace(list_); });
             const DUV_ReturnCode rc = c.remove(list_, first);
-            std::vector<void*> expected(before.elements.begin() + 1, before.elements.end());
+            const bool failed = CallFailed();
+            std::vector<void*> expected(before->elements.begin() + 1, before->elements.end());
             EXPECT_EQ(Contents(list_), expected);
-            if (AllocationFailureFired()) {
+            if (failed) {
                 EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
-                EXPECT_EQ(list_->elementArray, before.elementArray);
+                EXPECT_EQ(list_->elementArray, before->elementArray);
                 EXPECT_EQ(list_->capacity, 16u);
                 // Put the element back so that the next attempt meets the same shrink.
                 EXPECT_EQ(ArrayListInsertAt(list_, 0, first), DUV_SUCCESS);
@@ -316,9 +337,10 @@ TEST_F(ListFailures, FailedCloneKeepsTheCopiedPrefix) {
         ASSERT_EQ(target->capacity, 1u);
         LeakCheck leaks;
         const DUV_ReturnCode rc = ArrayListClone(list_, target);
+        const bool failed = CallFailed();
         EXPECT_EQ(Contents(list_), source);
         const std::vector<void*> copied = Contents(target);
-        if (AllocationFailureFired()) {
+        if (failed) {
             EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
             ASSERT_LT(copied.size(), source.size());
             EXPECT_EQ(copied, std::vector<void*>(source.begin(), source.begin() + static_cast<long>(copied.size())));
@@ -390,7 +412,8 @@ TEST(AllocationFailures, FailedFirstBlockLeavesTheTableEmpty) {
         const long live = LiveBlocks();
         void* old = &value;
         const DUV_ReturnCode rc = PHashTablePutValue(table, "first", &value, &old);
-        if (AllocationFailureFired()) {
+        const bool failed = CallFailed();
+        if (failed) {
             EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
             EXPECT_EQ(LiveBlocks(), live) << "nothing is left allocated";
             EXPECT_EQ(old, &value) << "oldValue is not written";
@@ -415,13 +438,15 @@ TEST(AllocationFailures, FailedGrowthLeavesTheTableUnchanged) {
     PHashTable* table = nullptr;
     ASSERT_EQ(PHashTableCreate(nullptr, nullptr, &table), DUV_SUCCESS);
     for (size_t i = 0; i < 8; ++i) ASSERT_EQ(PHashTablePutValue(table, keys[i].c_str(), nullptr, nullptr), DUV_SUCCESS);
-    const long points = ForEachAllocationFailure([&](long) {
+    const long points = ForEachAllocationFailure([&](long k) {
         LeakCheck leaks;
-        const TableSnapshot before(table);
+        std::optional<TableSnapshot> before;
+        Unfailing(k, [&] { before.emplace(table); });
         const DUV_ReturnCode rc = PHashTablePutValue(table, keys[8].c_str(), nullptr, nullptr);
-        if (AllocationFailureFired()) {
+        const bool failed = CallFailed();
+        if (failed) {
             EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
-            EXPECT_TRUE(TableSnapshot(table) == before);
+            EXPECT_TRUE(TableSnapshot(table) == *before);
             ExpectAllFound(table, keys, 8);
             return;
         }
@@ -448,7 +473,8 @@ TEST(AllocationFailures, FailedBlockAfterGrowthKeepsTheGrowth) {
     const long points = ForEachAllocationFailure([&](long k) {
         const long live = LiveBlocks();
         const DUV_ReturnCode rc = PHashTablePutValue(table, keys[16].c_str(), nullptr, nullptr);
-        if (AllocationFailureFired()) {
+        const bool failed = CallFailed();
+        if (failed) {
             EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
             EXPECT_EQ(LiveBlocks(), live) << "nothing is left allocated";
             EXPECT_EQ(table->size, 16u);
@@ -482,8 +508,9 @@ TEST(AllocationFailures, EveryInsertionOfALongFillSurvivesItsFailures) {
         failures += ForEachAllocationFailure([&](long) {
             const uint32_t size = table->size;
             const DUV_ReturnCode rc = PHashTablePutValue(table, keys[i].c_str(), &failures, nullptr);
-            EXPECT_EQ(table->size, AllocationFailureFired() ? size : size + 1);
-            EXPECT_EQ(rc, AllocationFailureFired() ? DUV_OUT_OF_MEMORY : DUV_SUCCESS);
+            const bool failed = CallFailed();
+            EXPECT_EQ(table->size, failed ? size : size + 1);
+            EXPECT_EQ(rc, failed ? DUV_OUT_OF_MEMORY : DUV_SUCCESS);
         });
     }
     // 13 blocks and 5 growths (to 23, 47, 95, 191 and 383 buckets).
