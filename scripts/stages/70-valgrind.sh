@@ -1,4 +1,4 @@
-# The whole suite under valgrind's memcheck, in an optimised build without
+# The whole suite under valgrind's memcheck, in the optimised build without
 # sanitizers: no invalid access, no use of an uninitialised value and no
 # leak anywhere. Each test program runs once, the programs in parallel.
 #
@@ -6,15 +6,11 @@
 # and forward to libc's. memcheck is told to leave the programs' own malloc
 # alone and replace libc's, so that injection and its checks keep working.
 set -eu
-dir=build/rel-valgrind
-cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDUV_BUILD_TESTS=ON \
-    -DDUV_BUILD_BENCHMARKS=OFF \
-    -DDUV_BUILD_FUZZERS=OFF \
-    -DDUV_BUILD_TOOLS=OFF \
-    -DDUV_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$dir"
+# The optimised build of the release stage serves; configuring and building
+# again is a no-op when that stage has run.
+dir=build/release
+cmake --preset release >/dev/null
+cmake --build --preset release
 tests=$(cd "$dir/tests" && pwd)
 mkdir -p "$tests/valgrind" "$tests/tmp"
 rm -f "$tests/valgrind/"*.log
