@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,48 @@ TEST_F(Stream, CloseReleasesAStreamOpenedForReading) {
     EXPECT_EQ(PFileClose(release()), DUV_SUCCESS);
     open("abc", "r");
     EXPECT_EQ(pfclose(release()), 0);
+}
+
+TEST_F(Stream, StatusFamilyRefusesMissingStreamsAndOutValues) {
+    PFile* f = open("abc", "r");
+    char buffer[8];
+    int32_t c = 7;
+    int flag = 7;
+    long at = 7;
+    size_t count = 2;
+    va_list none{};
+    const DUV_ReturnCode results[] = {
+        PFileClose(nullptr),
+        PFileFgets(nullptr, buffer, 8, nullptr),
+        PFileFgets(f, nullptr, 8, nullptr),
+        PFileFgetc(nullptr, &c),
+        PFileFgetc(f, nullptr),
+        PFileIsErrorSet(nullptr, &flag),
+        PFileIsErrorSet(f, nullptr),
+        PFileIsEOF(nullptr, &flag),
+        PFileIsEOF(f, nullptr),
+        PFileClearError(nullptr),
+        PFileVfprintf(nullptr, nullptr, "%s", none),
+        PFileVfprintf(f, nullptr, nullptr, none),
+        PFileGetPosition(nullptr, &at),
+        PFileGetPosition(f, nullptr),
+        PFileSeek(nullptr, 0, SEEK_SET),
+        PFileWrite(nullptr, "ab", 1, &count),
+        PFileWrite(f, "ab", 1, nullptr),
+        PFileWrite(f, nullptr, 1, &count),
+        PFileRead(nullptr, buffer, 1, &count),
+        PFileRead(f, buffer, 1, nullptr),
+        PFileRead(f, nullptr, 1, &count),
+    };
+    for (size_t i = 0; i < std::size(results); ++i) EXPECT_EQ(results[i], DUV_INVALID_ARGUMENT) << "call " << i;
+    EXPECT_EQ(c, 7);
+    EXPECT_EQ(flag, 7);
+    EXPECT_EQ(at, 7);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(pfgetc(f), 'a') << "the stream was not touched";
+    count = 0;
+    EXPECT_EQ(PFileRead(f, nullptr, 1, &count), DUV_SUCCESS) << "nothing asked, nothing needed";
+    EXPECT_EQ(PFileFlush(nullptr), DUV_SUCCESS) << "NULL flushes every stream";
 }
 
 TEST(Open, MissingFileGivesNull) {

@@ -4,8 +4,10 @@
  * A PFile is the platform's FILE itself: a PFile may go to the platform's
  * stream calls and any FILE, stdin, stdout and stderr included, to the
  * operations here. Streams are opened with pfopen and closed exactly once,
- * with PFileClose or pfclose. Nothing here logs, allocates or keeps state,
- * and no operation tests the stream or a required out-pointer for NULL.
+ * with PFileClose or pfclose. Nothing here logs, allocates or keeps state.
+ * The status-returning family refuses a NULL stream or required out-pointer
+ * with DUV_INVALID_ARGUMENT (PFileFlush(NULL) flushes every stream, as
+ * fflush does); the thin wrappers pass NULL on to the platform.
  *
  * The readers tell the end of a file from a failure by the error
  * indicator alone, and that indicator stays set until PFileClearError or

@@ -11,15 +11,22 @@
 // error indicator alone, so this is the one place that reads it for them.
 static bool errorIndicatorSet(PFile* file) { return std::ferror(file) != 0; }
 
+// The status-returning family answers a missing stream or out-value with a
+// code, as the rest of the library does, instead of handing NULL to the
+// platform. The thin wrappers keep the platform's own behaviour.
+static bool missing(const void* p) { return p == nullptr; }
+
 extern "C" {
 
 DUV_ReturnCode PFileClose(PFile* file) {
+    if (missing(file)) return DUV_INVALID_ARGUMENT;
     // The stream is released whatever fclose reports; its result is not ours to pass on.
     (void)std::fclose(file);
     return DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileFgets(PFile* file, LCHAR* buffer, int32_t size, LCHAR** line) {
+    if (missing(file) || missing(buffer)) return DUV_INVALID_ARGUMENT;
     LCHAR* got = std::fgets(buffer, size, file);
     if (!got && errorIndicatorSet(file)) return DUV_INVALID_STATE;
     if (line) *line = got;
@@ -27,33 +34,39 @@ DUV_ReturnCode PFileFgets(PFile* file, LCHAR* buffer, int32_t size, LCHAR** line
 }
 
 DUV_ReturnCode PFileFgetc(PFile* file, int32_t* character) {
+    if (missing(file) || missing(character)) return DUV_INVALID_ARGUMENT;
     *character = std::fgetc(file);
     if (*character == EOF && errorIndicatorSet(file)) return DUV_INVALID_STATE;
     return DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileIsErrorSet(PFile* file, int* isError) {
+    if (missing(file) || missing(isError)) return DUV_INVALID_ARGUMENT;
     *isError = std::ferror(file) != 0;
     return DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileIsEOF(PFile* file, int* isEof) {
+    if (missing(file) || missing(isEof)) return DUV_INVALID_ARGUMENT;
     *isEof = std::feof(file) != 0;
     return DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileClearError(PFile* file) {
+    if (missing(file)) return DUV_INVALID_ARGUMENT;
     std::clearerr(file);
     return DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileVfprintf(PFile* file, int32_t* charsPrinted, const LCHAR* format, va_list argList) {
+    if (missing(file) || missing(format)) return DUV_INVALID_ARGUMENT;
     const int n = std::vfprintf(file, format, argList);
     if (charsPrinted) *charsPrinted = n;
     return DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileGetPosition(PFile* file, long* position) {
+    if (missing(file) || missing(position)) return DUV_INVALID_ARGUMENT;
     const long at = std::ftell(file);
     if (at < 0) return DUV_INVALID_STATE;
     *position = at;
@@ -61,19 +74,25 @@ DUV_ReturnCode PFileGetPosition(PFile* file, long* position) {
 }
 
 DUV_ReturnCode PFileSeek(PFile* file, long offset, int origin) {
+    if (missing(file)) return DUV_INVALID_ARGUMENT;
     return std::fseek(file, offset, origin) != 0 ? DUV_SEEK_ERROR : DUV_SUCCESS;
 }
 
+// A NULL stream is the platform's own request to flush every stream.
 DUV_ReturnCode PFileFlush(PFile* file) {
     return std::fflush(file) != 0 ? DUV_FLUSH_ERROR : DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileWrite(PFile* file, const void* buffer, size_t size, size_t* elementCount) {
+    if (missing(file) || missing(elementCount)) return DUV_INVALID_ARGUMENT;
+    if (missing(buffer) && size != 0 && *elementCount != 0) return DUV_INVALID_ARGUMENT;
     // A short write is reported with the read code; callers test for it.
     return std::fwrite(buffer, size, *elementCount, file) != *elementCount ? DUV_READ_ERROR : DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileRead(PFile* file, void* buffer, size_t size, size_t* elementCount) {
+    if (missing(file) || missing(elementCount)) return DUV_INVALID_ARGUMENT;
+    if (missing(buffer) && size != 0 && *elementCount != 0) return DUV_INVALID_ARGUMENT;
     const size_t got = std::fread(buffer, size, *elementCount, file);
     if (got == 0 && errorIndicatorSet(file)) return DUV_READ_ERROR;
     *elementCount = got;
