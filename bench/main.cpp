@@ -61,7 +61,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nRatios: this library's throughput over the peer's (above 1: this library is faster)\n");
-        std::printf("%-22s %-10s %-26s %14s %14s %8s\n", "operation", "argument", "peer", "duv", "peer", "ratio");
+        std::printf("%-26s %-10s %-26s %14s %14s %8s\n", "operation", "argument", "peer", "duv", "peer", "ratio");
         for (const auto& [key, ours] : results_) {
             if (key.implementation != kOurs) continue;
             for (const auto& [peerKey, peer] : results_) {
@@ -70,7 +70,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     continue;
                 const bool byRate = ours.rate > 0 && peer.rate > 0;
                 const double ratio = byRate ? ours.rate / peer.rate : peer.seconds / ours.seconds;
-                std::printf("%-22s %-10s %-26s %14s %14s %8.2f\n", key.operation.c_str(),
+                std::printf("%-26s %-10s %-26s %14s %14s %8.2f\n", key.operation.c_str(),
                             key.args.empty() ? "-" : key.args.c_str(), peerKey.implementation.c_str(),
                             describe(ours, byRate).c_str(), describe(peer, byRate).c_str(), ratio);
             }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>
@@ -92,18 +93,35 @@ inline uint32_t loadBigEndian32(const unsigned char* p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
+// One block of n bytes (16, 8 or 4). The register overlaps the first four
+// bytes of the block; the byte at offset i still has n - 1 - i bytes to go
+// after it, and so takes its value from table n - 1 - i.
+template <size_t n>
+inline uint32_t sliceBlock(uint32_t crc, const unsigned char* p) {
+    static_assert(n % 4 == 0 && n <= kSlice);
+    uint32_t r = 0;
+    for (size_t w = 0; w < n; w += 4) {
+        uint32_t word = loadBigEndian32(p + w);
+        if (w == 0) word ^= crc;
+        r ^= sliceTables[n - 1 - w][word >> 24] ^ sliceTables[n - 2 - w][(word >> 16) & 0xFF] ^
+             sliceTables[n - 3 - w][(word >> 8) & 0xFF] ^ sliceTables[n - 4 - w][word & 0xFF];
+    }
+    return r;
+}
+
+// Blocks of 16 bytes, then at most one of 8 and one of 4, so that short
+// inputs such as hash keys leave at most three bytes to the byte loop.
 inline uint32_t updateSliced(uint32_t crc, const unsigned char* p, size_t n) {
-    for (; n >= kSlice; p += kSlice, n -= kSlice) {
-        // The register overlaps the first four bytes of the block; the
-        // byte at offset i still has kSlice - 1 - i bytes to go after it.
-        uint32_t r = 0;
-        for (size_t w = 0; w < kSlice; w += 4) {
-            uint32_t word = loadBigEndian32(p + w);
-            if (w == 0) word ^= crc;
-            r ^= sliceTables[kSlice - 1 - w][word >> 24] ^ sliceTables[kSlice - 2 - w][(word >> 16) & 0xFF] ^
-                 sliceTables[kSlice - 3 - w][(word >> 8) & 0xFF] ^ sliceTables[kSlice - 4 - w][word & 0xFF];
-        }
-        crc = r;
+    for (; n >= kSlice; p += kSlice, n -= kSlice) crc = sliceBlock<kSlice>(crc, p);
+    if (n >= 8) {
+        crc = sliceBlock<8>(crc, p);
+        p += 8;
+        n -= 8;
+    }
+    if (n >= 4) {
+        crc = sliceBlock<4>(crc, p);
+        p += 4;
+        n -= 4;
     }
     return updateBytewise(crc, p, n);
 }
@@ -335,6 +353,40 @@ inline bool haveWideFolding() {
 }
 
 #endif  // PCRC_HAVE_FOLDING
+
+// ---- The entry points' common core ----------------------------------------
+
+// The register before any byte; with no final inversion it is also the CRC
+// of no bytes at all.
+constexpr uint32_t kPreset = 0xFFFFFFFFu;
+
+#if PCRC_HAVE_FOLDING
+constexpr size_t kLongInput = kFoldMinimum;
+#else
+constexpr size_t kLongInput = SIZE_MAX;
+#endif
+
+// The path for long inputs that this processor was found to support; defined
+// with the entry points and private to the library.
+uint32_t updateLong(uint32_t crc, const unsigned char* p, size_t n);
+
+// Every entry point funnels through here, so NULL and empty input mean the
+// same thing for all of them. Short inputs skip the indirect call; being
+// inline, they cost a caller in the library (the hash table's default hash)
+// no call at all.
+inline uint32_t update(uint32_t crc, const void* data, size_t length) {
+    if (!data || length == 0) return crc;
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (length < kLongInput) return updateSliced(crc, p, length);
+    return updateLong(crc, p, length);
+}
+
+// The length is kept at full width: a string longer than a 32-bit count is
+// checked over all of its characters, not over a wrapped-around prefix.
+inline uint32_t computeString(const char* string) {
+    if (!string) return kPreset;
+    return update(kPreset, string, std::strlen(string));
+}
 
 }  // namespace pcrc
 

@@ -1,0 +1,166 @@
+// The number writers and the parser against std::to_chars, snprintf and
+// strtol, and the case-blind comparison against strcasecmp. Inputs are
+// drawn once, of every magnitude and both signs, and cycled through.
+#include <benchmark/benchmark.h>
+#include <strings.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "LCHAR.h"
+
+namespace {
+
+constexpr size_t kInputs = 4096;  // a power of two, for the cycling mask
+
+const std::vector<uint32_t>& values() {
+    static const std::vector<uint32_t> v = [] {
+        std::mt19937 rng(7);
+        std::vector<uint32_t> out(kInputs);
+        for (auto& x : out) x = static_cast<uint32_t>(rng()) >> (rng() % 32);
+        return out;
+    }();
+    return v;
+}
+
+int32_t signedValue(size_t i) {
+    const uint32_t v = values()[i] >> 1;
+    return (i & 1) ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+}
+
+const std::vector<std::string>& signedTexts() {
+    static const std::vector<std::string> v = [] {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < kInputs; ++i) out.push_back(std::to_string(signedValue(i)));
+        return out;
+    }();
+    return v;
+}
+
+template <typename Write>
+void writeSigned(benchmark::State& state, Write write) {
+    char buffer[16];
+    size_t i = 0;
+    for (auto _ : state) {
+        write(buffer, signedValue(i++ & (kInputs - 1)));
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+template <typename Write>
+void writeUnsigned(benchmark::State& state, Write write) {
+    char buffer[16];
+    size_t i = 0;
+    for (auto _ : state) {
+        write(buffer, values()[i++ & (kInputs - 1)]);
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void litostr_duv(benchmark::State& state) {
+    writeSigned(state, [](char* b, int32_t v) {
+        uint32_t length = 16;
+        litostr(v, b, &length, 10);
+    });
+}
+void litostr_toChars(benchmark::State& state) {
+    writeSigned(state, [](char* b, int32_t v) { *std::to_chars(b, b + 15, v).ptr = '\0'; });
+}
+void litostr_snprintf(benchmark::State& state) {
+    writeSigned(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%d", static_cast<int>(v)); });
+}
+
+void lultostr_duv(benchmark::State& state) {
+    writeUnsigned(state, [](char* b, uint32_t v) {
+        uint32_t length = 16;
+        lultostr(v, b, &length, 10);
+    });
+}
+void lultostr_toChars(benchmark::State& state) {
+    writeUnsigned(state, [](char* b, uint32_t v) { *std::to_chars(b, b + 15, v).ptr = '\0'; });
+}
+void lultostr_snprintf(benchmark::State& state) {
+    writeUnsigned(state, [](char* b, uint32_t v) { std::snprintf(b, 16, "%u", static_cast<unsigned>(v)); });
+}
+
+template <typename Parse>
+void parse(benchmark::State& state, Parse parseOne) {
+    const auto& texts = signedTexts();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(parseOne(texts[i++ & (kInputs - 1)].c_str()));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void lstrtoi_duv(benchmark::State& state) {
+    parse(state, [](const char* s) {
+        int32_t v = 0;
+        lstrtoi(s, &v, 10);
+        return v;
+    });
+}
+void lstrtoi_strtol(benchmark::State& state) {
+    parse(state, [](const char* s) {
+        char* end = nullptr;
+        return std::strtol(s, &end, 10);
+    });
+}
+
+// Pairs of identifiers that differ in case only, and every eighth pair in
+// one letter as well, so that both the full walk and the early exit count.
+const std::vector<std::pair<std::string, std::string>>& casePairs() {
+    static const std::vector<std::pair<std::string, std::string>> v = [] {
+        std::mt19937 rng(11);
+        std::vector<std::pair<std::string, std::string>> out;
+        for (size_t i = 0; i < kInputs; ++i) {
+            std::string a(8 + rng() % 24, 'a'), b;
+            for (char& c : a) c = static_cast<char>('a' + rng() % 26);
+            for (char c : a) b += (rng() & 1) ? static_cast<char>(c - 'a' + 'A') : c;
+            if (i % 8 == 0) b[rng() % b.size()] = '_';
+            out.emplace_back(a, b);
+        }
+        return out;
+    }();
+    return v;
+}
+
+template <typename Compare>
+void compare(benchmark::State& state, Compare compareOne) {
+    const auto& pairs = casePairs();
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& [a, b] = pairs[i++ & (kInputs - 1)];
+        benchmark::DoNotOptimize(compareOne(a.c_str(), b.c_str()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void lstrcasecmp_duv(benchmark::State& state) {
+    compare(state, [](const char* a, const char* b) {
+        int32_t result = 0;
+        lstrcasecmp(a, b, &result);
+        return result;
+    });
+}
+void lstrcasecmp_libc(benchmark::State& state) {
+    compare(state, [](const char* a, const char* b) { return strcasecmp(a, b); });
+}
+
+BENCHMARK(litostr_duv)->Name("Convert.litostr/duv");
+BENCHMARK(litostr_toChars)->Name("Convert.litostr/std::to_chars");
+BENCHMARK(litostr_snprintf)->Name("Convert.litostr/snprintf");
+BENCHMARK(lultostr_duv)->Name("Convert.lultostr/duv");
+BENCHMARK(lultostr_toChars)->Name("Convert.lultostr/std::to_chars");
+BENCHMARK(lultostr_snprintf)->Name("Convert.lultostr/snprintf");
+BENCHMARK(lstrtoi_duv)->Name("Convert.lstrtoi/duv");
+BENCHMARK(lstrtoi_strtol)->Name("Convert.lstrtoi/strtol");
+BENCHMARK(lstrcasecmp_duv)->Name("Convert.lstrcasecmp/duv");
+BENCHMARK(lstrcasecmp_libc)->Name("Convert.lstrcasecmp/strcasecmp");
+
+}  // namespace
