@@ -7,7 +7,7 @@
 
 #include "DUV_ReturnCode.h"
 #include "LCHAR.h"
-#include "pcrc.h"
+#include "pcrc_paths.h"
 #include "plog.h"
 
 static_assert(PHASHTABLE_BLOCK_ENTRIES == 16);
@@ -18,9 +18,11 @@ namespace {
 
 constexpr uint32_t kBlockEntries = PHASHTABLE_BLOCK_ENTRIES;
 
-// The CRC-32/BZIP2 of the string; NULL and "" both hash to 0.
+// The CRC-32/BZIP2 of the string; NULL and "" both hash to 0. It is the
+// inverse of pcrcComputeString, computed by that function's own inline core
+// so that a short key costs no call.
 uint32_t hashString(const void* key) {
-    return ~pcrcComputeString(static_cast<const LCHAR*>(key));
+    return ~pcrc::computeString(static_cast<const LCHAR*>(key));
 }
 
 // strcmp has its own signature; calling it through the comparison type
@@ -166,9 +168,13 @@ struct Probe {
     PHashTableEntry* entry;  // NULL when the key is absent
 };
 
-// Hashes the key exactly once; a later growth reuses the code.
+// Hashes the key exactly once; a later growth reuses the code. The default
+// hash is called directly rather than through the slot: the two are the same
+// function, and a lookup of a million distinct keys spends much of its time
+// waiting on memory, where a call the processor cannot see through keeps it
+// from starting the next lookup's loads early.
 Probe lookup(const PHashTable* t, const void* key) {
-    const uint32_t hash = t->hashFunction(key);
+    const uint32_t hash = t->hashFunction == hashString ? hashString(key) : t->hashFunction(key);
     const uint32_t bucket = hash % t->capacity;
     PHashTableEntry* e = t->entries[bucket];
     while (e && !matches(t, e, key, hash)) e = e->nextEntry;
