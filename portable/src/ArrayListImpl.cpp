@@ -56,7 +56,8 @@ DUV_ReturnCode storeAt(ArrayList* list, uint32_t index, void* element) {
     const DUV_ReturnCode rc = growForOneMore(list);
     if (rc != DUV_SUCCESS) return rc;
     void** at = list->elementArray + index;
-    std::memmove(at + 1, at, (list->size - index) * sizeof(void*));
+    // An append moves nothing; skipping the empty move spares it a call.
+    if (index < list->size) std::memmove(at + 1, at, (list->size - index) * sizeof(void*));
     *at = element;
     ++list->size;
     return DUV_SUCCESS;
@@ -65,7 +66,7 @@ DUV_ReturnCode storeAt(ArrayList* list, uint32_t index, void* element) {
 DUV_ReturnCode takeOutAt(ArrayList* list, uint32_t index) {
     --list->size;
     void** at = list->elementArray + index;
-    std::memmove(at, at + 1, (list->size - index) * sizeof(void*));
+    if (index < list->size) std::memmove(at, at + 1, (list->size - index) * sizeof(void*));
     return shrinkAfterRemoval(list);
 }
 
