@@ -1,0 +1,8 @@
+#!/bin/sh
+# Builds the benchmarks in build/bench (as CI does) and runs them all three
+# times over; the closing table compares the medians. Any arguments go to
+# the benchmark program, for example --benchmark_filter=Crc.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/stages/25-bench-build.sh >/dev/null
+exec build/bench/bench/duv_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
