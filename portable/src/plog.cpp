@@ -59,11 +59,14 @@ PLogger* newFileLogger(PFile* file) {
 // cut to fit; its newline is always kept.
 int32_t logIt(const LCHAR* format, va_list args) {
     if (!format) return DUV_INVALID_ARGUMENT;
-    char buffer[kMessageBufferSize] = {};
     if (isDropped(format)) return DUV_SUCCESS;
 
+    // Every byte that is read is written first, so the buffer is not cleared:
+    // a line would otherwise pay for 2000 bytes of zeroes.
+    char buffer[kMessageBufferSize];
     const int n = std::vsnprintf(buffer, kMaxMessageLength + 1, format, args);
-    size_t length = n < 0 ? std::strlen(buffer) : static_cast<size_t>(n);
+    // A format the platform cannot render gives an empty line.
+    size_t length = n < 0 ? 0 : static_cast<size_t>(n);
     if (length > kMaxMessageLength) length = kMaxMessageLength;
     buffer[length] = '\n';
     buffer[length + 1] = '\0';
