@@ -3,20 +3,12 @@
 #include <cstdint>
 
 #include "DUV_ReturnCode.h"
-#include "plog.h"
+#include "plogInternal.h"
 
 namespace {
 
-// A missing list is the one failure of the list that reaches the log; the
-// code's name is the whole line.
-DUV_ReturnCode refuseMissingList() {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    PLogError(DUV_rc2str(DUV_INVALID_ARGUMENT));
-#pragma GCC diagnostic pop
-    return DUV_INVALID_ARGUMENT;
-}
+// A missing list is the one failure of the list that reaches the log.
+DUV_ReturnCode refuseMissingList() { return duv::logCodeName(DUV_INVALID_ARGUMENT); }
 
 }  // namespace
 

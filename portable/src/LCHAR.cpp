@@ -13,14 +13,12 @@
 #include "DUV_ReturnCode.h"
 #include "LCHARClass.h"
 #include "plog.h"
+#include "plogInternal.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------
 // Logging
-
-// The code's name is the whole message.
-void logCode(DUV_ReturnCode rc) { PLogError("%s", DUV_rc2str(rc)); }
 
 // A failed inner call, with the place of the check that saw it.
 DUV_ReturnCode logFailedCall(DUV_ReturnCode rc, int line) {
@@ -300,8 +298,7 @@ DUV_API DUV_ReturnCode lstrreplace(LCHAR* string, LCHAR oldChar, LCHAR newChar) 
 
 DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t offset, uint32_t* bufferLength) {
     if (!source || !target || !bufferLength) {
-        logCode(DUV_INVALID_ARGUMENT);
-        return DUV_INVALID_ARGUMENT;
+        return duv::logCodeName(DUV_INVALID_ARGUMENT);
     }
     const size_t s = std::strlen(source);
     const size_t t = std::strlen(target);
@@ -309,10 +306,7 @@ DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t o
     // leave stale bytes inside the result, and a needed size beyond 32 bits
     // would wrap, pass the size test below and write past the buffer.
     const uint64_t needed = uint64_t{s} + t + 1;
-    if (offset > t || needed > UINT32_MAX) {
-        logCode(DUV_INVALID_ARGUMENT);
-        return DUV_INVALID_ARGUMENT;
-    }
+    if (offset > t || needed > UINT32_MAX) return duv::logCodeName(DUV_INVALID_ARGUMENT);
     if (needed > *bufferLength) {
         *bufferLength = static_cast<uint32_t>(needed);
         return DUV_BUFFER_OVERFLOW;
@@ -385,10 +379,7 @@ DUV_API DUV_ReturnCode LCHARGetInt(LCHAR* string, int32_t* value, LCHAR** tokenE
     const Token token = firstToken(string);
     // The string is whole again by the time anything is logged.
     const DUV_ReturnCode rc = convertToken(token, value);
-    if (rc != DUV_SUCCESS) {
-        logCode(rc);
-        return rc;
-    }
+    if (rc != DUV_SUCCESS) return duv::logCodeName(rc);
     if (tokenEnd) *tokenEnd = token.end;
     return DUV_SUCCESS;
 }

@@ -8,7 +8,7 @@
 #include "DUV_ReturnCode.h"
 #include "LCHAR.h"
 #include "pcrc_paths.h"
-#include "plog.h"
+#include "plogInternal.h"
 
 static_assert(PHASHTABLE_BLOCK_ENTRIES == 16);
 static_assert(offsetof(PHashTableEntryBlock, nextBlock) >=
@@ -29,16 +29,6 @@ uint32_t hashString(const void* key) {
 // would be undefined, so it is reached through this wrapper.
 int compareStrings(const void* key1, const void* key2) {
     return std::strcmp(static_cast<const char*>(key1), static_cast<const char*>(key2));
-}
-
-// The code's name is the whole format, as every logged failure of the
-// library is written; the names hold no '%'.
-DUV_ReturnCode logged(DUV_ReturnCode rc) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-    PLogError(DUV_rc2str(rc));
-#pragma GCC diagnostic pop
-    return rc;
 }
 
 // capacity times the load factor, truncated. The product is taken in single
@@ -255,7 +245,7 @@ DUV_ReturnCode PHashTableGetEntry(PHashTable* table, const void* key, PHashTable
 }
 
 DUV_ReturnCode PHashTableContainsKey(PHashTable* table, const void* key, int* exists) {
-    if (!table || !exists) return logged(DUV_INVALID_ARGUMENT);
+    if (!table || !exists) return duv::logCodeName(DUV_INVALID_ARGUMENT);
     PHashTableEntry* entry;
     const DUV_ReturnCode rc = PHashTableGetEntry(table, key, &entry);
     if (rc == DUV_SUCCESS || rc == DUV_NO_MATCH_ERROR) {
@@ -293,7 +283,7 @@ DUV_ReturnCode PHashTablePutValue(PHashTable* table, const void* key, void* valu
 }
 
 DUV_ReturnCode PHashTableRemoveValue(PHashTable* table, const void* key, void** oldValue) {
-    if (!table) return logged(DUV_INVALID_ARGUMENT);
+    if (!table) return duv::logCodeName(DUV_INVALID_ARGUMENT);
     const Probe p = lookup(table, key);
     if (oldValue) *oldValue = p.entry ? p.entry->value : nullptr;
     if (p.entry) release(p.entry);

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "DUV_ReturnCode.h"
-#include "plog.h"
+#include "../plogInternal.h"
 
 // Each operation makes one platform call and maps errno, read right after it,
 // to a code.
@@ -17,17 +17,11 @@ namespace {
 
 constexpr mode_t kDirectoryMode = 0777;
 
-// The code's name is the whole line.
-DUV_ReturnCode logged(DUV_ReturnCode rc) {
-    PLogError("%s", DUV_rc2str(rc));
-    return rc;
-}
-
 DUV_ReturnCode makeDirFailure(int error) {
     switch (error) {
     case ENOENT: return DUV_NO_MATCH_ERROR;
     case EEXIST: return DUV_IDENTIFIER_COLLISION;
-    default: return logged(DUV_INVALID_STATE);
+    default: return duv::logCodeName(DUV_INVALID_STATE);
     }
 }
 
@@ -36,7 +30,7 @@ DUV_ReturnCode getCwdFailure(int error) {
     case ENOMEM: return DUV_OUT_OF_MEMORY;
     // Too small a buffer tells the caller nothing more: no size is written back.
     case ERANGE: return DUV_BUFFER_OVERFLOW;
-    default: return logged(DUV_INVALID_STATE);
+    default: return duv::logCodeName(DUV_INVALID_STATE);
     }
 }
 
@@ -58,7 +52,7 @@ DUV_ReturnCode pf_change_dir(const LCHAR* path) {
 
 // The caller's buffer is always used as given; the platform never allocates one.
 DUV_ReturnCode pf_get_cwd(LCHAR* buffer, const uint32_t* bufferLength) {
-    if (!buffer || !bufferLength) return logged(DUV_INVALID_ARGUMENT);
+    if (!buffer || !bufferLength) return duv::logCodeName(DUV_INVALID_ARGUMENT);
     if (getcwd(buffer, static_cast<size_t>(*bufferLength))) return DUV_SUCCESS;
     return getCwdFailure(errno);
 }

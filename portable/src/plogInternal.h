@@ -1,0 +1,21 @@
+// The library's own way of writing a failure to the log, in one place.
+#pragma once
+
+#include "DUV_ReturnCode.h"
+#include "plog.h"
+
+namespace duv {
+
+// Writes the code's name as the whole format of one log line and hands the
+// code back, so that a check reads `return logCodeName(DUV_...)`. The names
+// hold no '%', which is why a non-literal format is safe here.
+inline DUV_ReturnCode logCodeName(DUV_ReturnCode rc) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    PLogError(DUV_rc2str(rc));
+#pragma GCC diagnostic pop
+    return rc;
+}
+
+}  // namespace duv
