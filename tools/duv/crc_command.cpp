@@ -1,11 +1,7 @@
-// duv crc: the CRC-32 and size of each file, read through the library's
-// streams in large blocks.
-#include <errno.h>
+// duv crc: the CRC-32 and size of each file, one line each.
 #include <getopt.h>
 #include <inttypes.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "tool.h"
 
@@ -47,52 +43,13 @@ bool ParseAlgorithm(const char* text, Algorithm* algorithm) {
     return false;
 }
 
-// The register's preset, the value pcrcComputeData starts from.
-constexpr uint32_t kCrcPreset = 0xFFFFFFFFu;
-
-// Feeds file to its end through the CRC. Reports a failure and returns false.
-bool Checksum(PFile* file, const char* display, unsigned char* buffer, uint32_t* crc,
-              uint64_t* size) {
-    struct stat st;
-    const bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-    Progress progress(display, regular ? static_cast<int64_t>(st.st_size) : -1);
-    uint32_t reg = kCrcPreset;
-    uint64_t done = 0;
-    for (;;) {
-        size_t count = kBlockSize;
-        errno = 0;
-        const DUV_ReturnCode rc = PFileRead(file, buffer, 1, &count);
-        if (rc != DUV_SUCCESS) {
-            ReportFileError(display, "cannot read", rc, errno);
-            return false;
-        }
-        if (count == 0) break;
-        reg = pcrcUpdateData(reg, buffer, static_cast<uint32_t>(count));
-        done += count;
-        progress.Update(done);
-    }
-    *crc = reg;
-    *size = done;
-    return true;
-}
-
 // One line of output for one argument; "-" is standard input.
-bool ChecksumArgument(const char* argument, Algorithm algorithm, unsigned char* buffer) {
-    const bool isStdin = strcmp(argument, "-") == 0;
-    const char* display = isStdin ? "standard input" : argument;
-    errno = 0;
-    PFile* file = isStdin ? stdin : pfopen(argument, "rb");
-    if (!file) {
-        ReportFileError(display, "cannot open", DUV_OPEN_ERROR, errno);
-        return false;
-    }
+bool ChecksumArgument(const char* argument, Algorithm algorithm) {
     uint32_t crc = 0;
     uint64_t size = 0;
-    const bool ok = Checksum(file, display, buffer, &crc, &size);
-    if (!isStdin) pfclose(file);
-    if (!ok) return false;
+    if (!ChecksumFile(argument, &crc, &size)) return false;
     if (algorithm == Algorithm::kBzip2) crc = ~crc;
-    if (isStdin) {
+    if (strcmp(argument, "-") == 0) {
         pfprintf(stdout, "%08" PRIx32 " %" PRIu64 "\n", crc, size);
     } else {
         pfprintf(stdout, "%08" PRIx32 " %" PRIu64 " %s\n", crc, size, argument);
@@ -125,19 +82,13 @@ int RunCrc(int argc, char** argv) {
         }
     }
 
-    unsigned char* buffer = static_cast<unsigned char*>(malloc(kBlockSize));
-    if (!buffer) {
-        ReportFileError("crc", "cannot allocate the read buffer", DUV_OUT_OF_MEMORY, 0);
-        return kExitDataError;
-    }
     int status = kExitOk;
     if (optind == argc) {
-        if (!ChecksumArgument("-", algorithm, buffer)) status = kExitDataError;
+        if (!ChecksumArgument("-", algorithm)) status = kExitDataError;
     }
     for (int i = optind; i < argc; ++i) {
-        if (!ChecksumArgument(argv[i], algorithm, buffer)) status = kExitDataError;
+        if (!ChecksumArgument(argv[i], algorithm)) status = kExitDataError;
     }
-    free(buffer);
     return FinishOutput(status);
 }
 

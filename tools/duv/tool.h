@@ -88,6 +88,10 @@ private:
     const char* display_ = nullptr;
 };
 
+// The CRC-32/MPEG-2 (pcrcComputeData's) and size of the file named by
+// argument, "-" for standard input. Reports a failure and returns false.
+bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size);
+
 int RunCrc(int argc, char** argv);
 int RunSwap(int argc, char** argv);
 
