@@ -195,11 +195,14 @@ int RunSwap(int argc, char** argv) {
         ReportFileError(inputName, "not a regular file: give -o OUT", DUV_INVALID_ARGUMENT, 0);
     } else if (ResolveTarget(outputName, &target) &&
                output.Open(target.path, outputName, target.keep) &&
-               SwapStream(input, inputName, length, size, &output, outputName) &&
-               output.Commit()) {
-        status = kExitOk;
+               SwapStream(input, inputName, length, size, &output, outputName)) {
+        // Read to its end, the input is closed before the rename: Windows
+        // replaces no file that is open, and an in-place swap replaces it.
+        if (!fromStdin) pfclose(input);
+        input = nullptr;
+        if (output.Commit()) status = kExitOk;
     }
-    if (!fromStdin) pfclose(input);
+    if (input && !fromStdin) pfclose(input);
     return FinishOutput(status);
 }
 
