@@ -343,9 +343,10 @@ bool slowMemoryTools() {
 }
 
 TEST(LCHARInsert, NeededSizeBeyond32BitsIsRefusedNotWrapped) {
-    if (slowMemoryTools()) GTEST_SKIP() << "too slow under this tool";
+    if (sizeof(void*) < 8) GTEST_SKIP() << "a string of 4 GiB does not fit a 32-bit address space";
+    if (slowMemoryTools()) GTEST_SKIP() << "mapping and scanning 4 GiB takes most of a minute under this tool";
     HugeSource huge;
-    if (!huge.ok()) GTEST_SKIP() << "cannot map a 4 GiB source here";
+    if (!huge.ok()) GTEST_SKIP() << "the system refused to map a 4 GiB source";
     Guarded buf(8, "abc");
     StderrCapture err;
 

@@ -30,6 +30,7 @@ bool Is(const char* text, const char* a, const char* b = nullptr) {
 
 int main(int argc, char** argv) {
     using namespace duv_tool;
+    platform::UseBinaryStandardStreams();
     if (argc < 2) return ReportUsageError(nullptr, "missing COMMAND");
     const char* command = argv[1];
     if (Is(command, "-h", "--help")) {

@@ -4,9 +4,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <sys/types.h>
-
 #include <DUV_Portable.h>
+
+#include "platform.h"
 
 namespace duv_tool {
 
@@ -69,11 +69,10 @@ public:
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
 
-    // Creates the temporary file for target with permission bits mode and,
-    // where the process may, the given owner and group ((uid_t)-1 and
-    // (gid_t)-1 keep the process's). On failure reports it (naming display)
-    // and returns false.
-    bool Open(const char* target, const char* display, mode_t mode, uid_t owner, gid_t group);
+    // Creates the temporary file for target, to become what keep says (the
+    // mode and, where the process may, the owner). On failure reports it
+    // (naming display) and returns false.
+    bool Open(const char* target, const char* display, const platform::FileKeep& keep);
     PFile* stream() const { return stream_; }
     // Flushes, syncs and closes the temporary file, then renames it over
     // the target. On failure reports it and returns false.
@@ -86,6 +85,7 @@ private:
     char* target_ = nullptr;
     char* temp_ = nullptr;
     const char* display_ = nullptr;
+    platform::FileKeep keep_;
 };
 
 // The CRC-32/MPEG-2 (pcrcComputeData's) and size of the file named by
