@@ -187,14 +187,9 @@ int RunSwap(int argc, char** argv) {
     if (fromStdin && !out) {
         return ReportUsageError("swap", "standard input cannot be swapped in place: give -o OUT");
     }
-    const char* inputName = fromStdin ? "standard input" : file;
-
-    errno = 0;
-    PFile* input = fromStdin ? stdin : pfopen(file, "rb");
-    if (!input) {
-        ReportFileError(inputName, "cannot open", DUV_OPEN_ERROR, errno);
-        return kExitDataError;
-    }
+    const char* inputName = InputName(file);
+    PFile* input = OpenInput(file);
+    if (!input) return kExitDataError;
     int status = kExitDataError;
     struct stat st;
     Target target;
@@ -202,6 +197,8 @@ int RunSwap(int argc, char** argv) {
     const char* outputName = out ? out : file;
     if (fstat(fileno(input), &st) != 0) {
         ReportFileError(inputName, "cannot read", DUV_READ_ERROR, errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        ReportFileError(inputName, "a directory cannot be swapped", DUV_INVALID_ARGUMENT, 0);
     } else if (S_ISREG(st.st_mode) && st.st_size % size != 0) {
         ReportLength(inputName, static_cast<uint64_t>(st.st_size), size);
     } else if (!S_ISREG(st.st_mode) && !out) {
@@ -213,7 +210,7 @@ int RunSwap(int argc, char** argv) {
                output.Commit()) {
         status = kExitOk;
     }
-    if (!fromStdin) pfclose(input);
+    CloseInput(input);
     return FinishOutput(status);
 }
 
