@@ -2,6 +2,7 @@
 # file, all below the GNU install directories of the chosen prefix.
 #
 #   <prefix>/include/DUV_Portable/*.h, DUV_Portable.hpp
+#   <prefix>/include/DUV_Portable.h, DUV_Portable.hpp (forwarding headers)
 #   <libdir>/libDUV_Portable.so.1.0.0, .so.1 (the SONAME), .so
 #   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file
 #   <libdir>/pkgconfig/DUV_Portable.pc
@@ -17,10 +18,37 @@ install(TARGETS DUV_Portable EXPORT DUV_PortableTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 
+# Header layout. Callers put include/ on their path, never include/DUV_Portable/
+# itself, where names such as ptypes.h or plog.h would meet other libraries'
+# headers. They write <DUV_Portable/plog.h>, or <DUV_Portable.h> and
+# <DUV_Portable.hpp>, which forward to the same files. The headers include
+# each other with quotes, which are found beside the including file under
+# either spelling.
+#
+# The build tree gives add_subdirectory() users the same spellings: its
+# include/DUV_Portable/ holds one forwarding header per source header.
+set(DUV_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+file(GLOB duv_public_headers CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/portable/include/*.h
+  ${PROJECT_SOURCE_DIR}/portable/include/*.hpp)
+foreach(header IN LISTS duv_public_headers)
+  get_filename_component(name ${header} NAME)
+  file(CONFIGURE OUTPUT ${DUV_INCLUDE_DIR}/DUV_Portable/${name}
+    CONTENT "#include \"${header}\"\n" @ONLY)
+endforeach()
+foreach(name DUV_Portable.h DUV_Portable.hpp)
+  file(CONFIGURE OUTPUT ${DUV_INCLUDE_DIR}/${name} CONTENT
+    "/* The short spelling of <DUV_Portable/${name}>. */\n#include \"DUV_Portable/${name}\"\n"
+    @ONLY)
+endforeach()
+
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/portable/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable
   COMPONENT Development
   FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
+install(FILES ${DUV_INCLUDE_DIR}/DUV_Portable.h ${DUV_INCLUDE_DIR}/DUV_Portable.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  COMPONENT Development)
 
 install(EXPORT DUV_PortableTargets
   NAMESPACE DUV::
@@ -66,7 +94,7 @@ else()
   set(DUV_PC_PREFIX "\${pcfiledir}/${DUV_PC_UP}")
 endif()
 duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
-duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable")
+duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # What a static link needs besides the archive: the C++ runtime and threads.
 set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DUV_Portable.pc.in

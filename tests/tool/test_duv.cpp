@@ -196,7 +196,7 @@ TEST_F(DuvTest, CrcReportsADirectory) {
     const Result r = Run({"crc", work_.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot read: Is a directory (DUV_READ_ERROR)\n");
+    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot open: Is a directory (DUV_OPEN_ERROR)\n");
 }
 
 TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
