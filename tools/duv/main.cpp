@@ -10,7 +10,7 @@ constexpr char kHelp[] =
     "CRC-32 checksums and byte-order swaps of files, with libDUV_Portable.\n"
     "\n"
     "Commands:\n"
-    "  crc [-a mpeg2|bzip2] [FILE]...     print the CRC-32, size and name of each FILE\n"
+    "  crc [-a mpeg2|bzip2] [FILE]...     the CRC-32, size and name of each FILE\n"
     "  crc -c [-a mpeg2|bzip2] [LIST]...  check the files of lists that crc wrote\n"
     "  swap -s SIZE [-o OUT] FILE         reverse the bytes of every SIZE-byte item\n"
     "  help [COMMAND]                     describe duv or one COMMAND\n"
