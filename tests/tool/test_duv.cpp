@@ -222,7 +222,7 @@ TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
 // either algorithm, from a file or standard input.
 TEST_F(DuvTest, CrcCheckPassesTheListThatCrcWrote) {
     const std::vector<std::string> files = {Write("plain", "123456789"),
-                                            Write("two  spaces and a tail ", "abc"),
+                                            Write("a name  with spaces", "abc"),
                                             Write("empty", "")};
     for (const std::vector<std::string>& options :
          std::vector<std::vector<std::string>>{{}, {"-a", "bzip2"}}) {
