@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -402,9 +403,10 @@ bool slowMemoryTools() {
 }
 
 TEST(LCHARInsert, NeededSizeBeyond32BitsIsRefusedNotWrapped) {
-    if (slowMemoryTools()) GTEST_SKIP() << "too slow under this tool";
+    if (sizeof(void*) < 8) GTEST_SKIP() << "a string of 4 GiB does not fit a 32-bit address space";
+    if (slowMemoryTools()) GTEST_SKIP() << "mapping and scanning 4 GiB takes most of a minute under this tool";
     HugeSource huge;
-    if (!huge.ok()) GTEST_SKIP() << "cannot map a 4 GiB source here";
+    if (!huge.ok()) GTEST_SKIP() << "the system refused to map a 4 GiB source";
     Guarded buf(8, "abc");
     StderrCapture err;
 
@@ -689,6 +691,58 @@ TEST(LCHARParse, UnsignedNegatesModulo32BitsAndSaturatesTheMagnitude) {
         uint32_t value = static_cast<uint32_t>(kUnwritten);
         EXPECT_EQ(lstrtoui(c.text, &value, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
         EXPECT_EQ(value, c.value) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+// Radix 0 knows 0x and a leading 0 only, and radix 2 the digits 0 and 1:
+// a "0b" prefix is a 0 followed by a letter on every C library, also those
+// whose own parsers read it as binary.
+TEST(LCHARParse, NoBinaryPrefixInAnyRadix) {
+    const ParseCase cases[] = {
+        {"0b101", 0, DUV_INVALID_ARGUMENT, 0},
+        {"0B11", 2, DUV_INVALID_ARGUMENT, 0},
+        {" -0b1", 0, DUV_INVALID_ARGUMENT, 0},
+        {"+0b1", 2, DUV_INVALID_ARGUMENT, 0},
+        {"0b", 0, DUV_INVALID_ARGUMENT, 0},
+        {"101", 2, DUV_SUCCESS, 5},
+        {"-11", 2, DUV_SUCCESS, -3},
+        {"0", 2, DUV_SUCCESS, 0},
+        {"0b1", 16, DUV_SUCCESS, 0xb1},
+        {"0b1", 12, DUV_SUCCESS, 133},  // b is a digit from radix 12 on
+        {"0x1b", 0, DUV_SUCCESS, 27},
+    };
+    for (const ParseCase& c : cases) {
+        int32_t i = static_cast<int32_t>(kUnwritten);
+        uint32_t u = static_cast<uint32_t>(kUnwritten);
+        EXPECT_EQ(lstrtoi(c.text, &i, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(i, c.value) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(lstrtoui(c.text, &u, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(u, static_cast<uint32_t>(c.value)) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+// Results come back as codes, so no parser leaves ERANGE (or clears the
+// caller's errno), in range or out of it.
+TEST(LCHARParse, EveryParserLeavesErrnoAsTheCallerHadIt) {
+    int32_t i = 0;
+    uint32_t u = 0;
+    float f = 0;
+    int b = 0;
+    for (const char* text : {"99999999999999999999999", "-99999999999999999999999", "1e999", "1e-999", "7"}) {
+        for (int before : {0, EDOM}) {
+            errno = before;
+            lstrtoi(text, &i, 10);
+            EXPECT_EQ(errno, before) << "lstrtoi '" << text << "'";
+            errno = before;
+            lstrtoui(text, &u, 0);
+            EXPECT_EQ(errno, before) << "lstrtoui '" << text << "'";
+            errno = before;
+            lstrtof(text, &f);
+            EXPECT_EQ(errno, before) << "lstrtof '" << text << "'";
+            errno = before;
+            lstrtob(text, &b);
+            EXPECT_EQ(errno, before) << "lstrtob '" << text << "'";
+        }
     }
 }
 

@@ -75,6 +75,23 @@ TEST_F(Stream, FgetsWithASmallBufferStopsShort) {
     EXPECT_STREQ(buffer, "c\n");
 }
 
+// No line fits a size below 1; a NULL line there would read as the end of
+// the file, so the size is refused and the stream left where it was.
+TEST_F(Stream, FgetsRefusesASizeBelowOne) {
+    PFile* f = open("abc\n", "r");
+    char buffer[4] = "zzz";
+    for (int32_t size : {0, -1, INT32_MIN}) {
+        char* line = buffer + 1;
+        EXPECT_EQ(PFileFgets(f, buffer, size, &line), DUV_INVALID_ARGUMENT) << size;
+        EXPECT_EQ(line, buffer + 1) << size;
+        EXPECT_STREQ(buffer, "zzz") << size;
+    }
+    EXPECT_EQ(pfeof(f), 0);
+    char* line = nullptr;
+    EXPECT_EQ(PFileFgets(f, buffer, 4, &line), DUV_SUCCESS);
+    EXPECT_STREQ(line, "abc");
+}
+
 TEST_F(Stream, FgetcGivesBytesAsUnsigned) {
     PFile* f = open("\xff", "r");
     int32_t c = 0;

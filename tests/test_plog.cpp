@@ -141,6 +141,36 @@ TEST_F(Log, LongMessagesFitTheBufferWithTheirNewline) {
     }
 }
 
+// A NUL in the formatted text ends the line there, and the newline still
+// follows it: on the standard error stream, through the file logger and
+// through a caller's logger alike.
+TEST_F(Log, ANulInTheMessageEndsTheLineBeforeItsNewline) {
+    {
+        StderrCapture err;
+        EXPECT_EQ(PLogError("a%cb", 0), DUV_SUCCESS);
+        EXPECT_EQ(PLogError("next"), DUV_SUCCESS);
+        EXPECT_EQ(err.text(), "a\nnext\n");
+    }
+    {
+        duv_test::TempDir dir;
+        const std::string path = dir.file("log.txt");
+        PFile* file = pfopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        PLogger* logger = nullptr;
+        ASSERT_EQ(PLogCreateFileLogger(file, &logger), DUV_SUCCESS);
+        ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
+        EXPECT_EQ(PLogError("a%cb", 0), 2);
+        EXPECT_EQ(PLogMessage("next"), 5);
+        ASSERT_EQ(PLogShutdown(), DUV_SUCCESS);
+        EXPECT_EQ(readAll(path), "a\nnext\n");
+    }
+    ASSERT_EQ(PLogInit(&rec.logger, 0), DUV_SUCCESS);
+    PLogError("a%cb", 0);
+    PLogError("%s%c", "", 0);
+    PLogError("next");
+    EXPECT_EQ(rec.text, "a\n\nnext\n");
+}
+
 TEST_F(Log, ANullFormatIsRefusedAndWritesNothing) {
     const char* none = nullptr;
     StderrCapture err;

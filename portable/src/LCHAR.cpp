@@ -270,24 +270,56 @@ constexpr bool isParserRadix(int32_t radix) { return radix == 0 || (radix >= 2 &
 
 // Each converter parses from string, sets *end past the converted text (to
 // string when nothing was converted) and returns the 32-bit value.
-int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
+// Every result is a code, so a conversion's ERANGE is none of the caller's
+// business: errno is put back on every way out.
+class KeepErrno {
+public:
+    KeepErrno() : saved_(errno) {}
+    ~KeepErrno() { errno = saved_; }
+    KeepErrno(const KeepErrno&) = delete;
+    KeepErrno& operator=(const KeepErrno&) = delete;
+
+private:
+    int saved_;
+};
+
+// C libraries that follow C23 read "0b101" as binary in radix 0 and 2; the
+// rule here is the older one, under which the text is a 0 followed by a
+// letter. Returns the position of that letter, or NULL.
+const LCHAR* binaryPrefixLetter(const LCHAR* string, int32_t radix) {
+    if (radix != 0 && radix != 2) return nullptr;
+    while (duv::isWhitespace(*string)) ++string;
+    if (*string == '+' || *string == '-') ++string;
+    if (string[0] == '0' && (string[1] == 'b' || string[1] == 'B')) return string + 1;
+    return nullptr;
+}
+
+// True when the text converts to nothing but a 0 in the given radix, or to
+// nothing at all; *end and the result then say so without the C library.
+bool convertsOutsideTheLibrary(const LCHAR* string, LCHAR** end, int32_t radix) {
     if (!isParserRadix(radix)) {
         *end = const_cast<LCHAR*>(string);
-        return 0;
+        return true;
     }
+    if (const LCHAR* letter = binaryPrefixLetter(string, radix)) {
+        *end = const_cast<LCHAR*>(letter);
+        return true;
+    }
+    return false;
+}
+
+int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    if (convertsOutsideTheLibrary(string, end, radix)) return 0;
+    const KeepErrno keep;
     return saturateToInt32(std::strtoll(string, end, radix));
 }
 
 uint32_t toUint32(const LCHAR* string, LCHAR** end, int32_t radix) {
-    if (!isParserRadix(radix)) {
-        *end = const_cast<LCHAR*>(string);
-        return 0;
-    }
-    const int savedErrno = errno;
+    if (convertsOutsideTheLibrary(string, end, radix)) return 0;
+    const KeepErrno keep;
     errno = 0;
     const unsigned long long converted = std::strtoull(string, end, radix);
     const bool overflowed = errno == ERANGE;
-    errno = savedErrno;
     if (*end == string) return 0;
     return wrapToUint32(converted, overflowed, hasMinusSign(string));
 }
@@ -302,7 +334,10 @@ float narrowToFloat(double d) {
     return std::signbit(d) ? -edge : edge;
 }
 
-float toFloat(const LCHAR* string, LCHAR** end) { return narrowToFloat(std::strtod(string, end)); }
+float toFloat(const LCHAR* string, LCHAR** end) {
+    const KeepErrno keep;
+    return narrowToFloat(std::strtod(string, end));
+}
 
 // A number stands alone when something was converted and it is followed by
 // whitespace or the terminator.

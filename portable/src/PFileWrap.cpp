@@ -26,7 +26,9 @@ DUV_ReturnCode PFileClose(PFile* file) {
 }
 
 DUV_ReturnCode PFileFgets(PFile* file, LCHAR* buffer, int32_t size, LCHAR** line) {
-    if (missing(file) || missing(buffer)) return DUV_INVALID_ARGUMENT;
+    // fgets reads nothing for a size below 1 and sets no indicator; a NULL
+    // line then would look like the end of the file to a reading loop.
+    if (missing(file) || missing(buffer) || size < 1) return DUV_INVALID_ARGUMENT;
     LCHAR* got = std::fgets(buffer, size, file);
     if (!got && errorIndicatorSet(file)) return DUV_INVALID_STATE;
     if (line) *line = got;

@@ -183,6 +183,8 @@ PHashTableEntry* firstFrom(const PHashTable* t, uint32_t bucket) {
 
 }  // namespace
 
+extern "C" {
+
 DUV_ReturnCode PHashTableCreate(const PHashTableArgs* creationArgs, void* tag, PHashTable** table) {
     if (!table) return DUV_INVALID_ARGUMENT;
     const PHashTableArgs args = creationArgs ? *creationArgs
@@ -325,3 +327,5 @@ DUV_ReturnCode PHashTableEntryAdvance(PHashTableEntry** entry) {
     *entry = e->nextEntry ? e->nextEntry : firstFrom(e->table, e->bucketIndex + 1);
     return DUV_SUCCESS;
 }
+
+}  // extern "C"

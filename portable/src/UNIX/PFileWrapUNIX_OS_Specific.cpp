@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "DUV_ReturnCode.h"
-#include "../plogInternal.h"
+#include "plogInternal.h"
 
 // Each operation makes one platform call and maps errno, read right after it,
 // to a code.
@@ -36,6 +36,8 @@ DUV_ReturnCode getCwdFailure(int error) {
 
 }  // namespace
 
+extern "C" {
+
 // A missing path is refused before the platform sees it, without a log line:
 // the directory calls report a bad path by their code alone.
 DUV_ReturnCode pf_make_dir(const LCHAR* path) {
@@ -56,3 +58,5 @@ DUV_ReturnCode pf_get_cwd(LCHAR* buffer, const uint32_t* bufferLength) {
     if (getcwd(buffer, static_cast<size_t>(*bufferLength))) return DUV_SUCCESS;
     return getCwdFailure(errno);
 }
+
+}  // extern "C"
