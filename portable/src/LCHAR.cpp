@@ -93,15 +93,17 @@ void storeWord(LCHAR* to, Word chars) {
 }
 
 // Stores n (1 to 8) characters and a terminator: the characters are the
-// first n of chars, whose bytes past them are zero where n is below 8. Two
-// stores, which may overlap, write exactly those n + 1 bytes.
+// first n of chars, whose bytes past them are zero where n is below 8.
+// Stores that may overlap write exactly those n + 1 bytes: from n = 3 on,
+// three of four bytes, at the start, the middle and the end, so that only
+// the shortest texts take another branch.
 void storeText(LCHAR* to, uint64_t chars, size_t n) {
-    if (n >= 7) {
-        storeWord(to, chars);
-        to[n] = '\0';
-    } else if (n >= 3) {
+    if (n >= 3) {
+        const size_t last = n - 3;
+        const size_t middle = last / 2;
         storeWord(to, static_cast<uint32_t>(chars));
-        storeWord(to + n - 3, static_cast<uint32_t>(chars >> (8 * (n - 3))));
+        storeWord(to + middle, static_cast<uint32_t>(chars >> (8 * middle)));
+        storeWord(to + last, static_cast<uint32_t>(chars >> (8 * last)));
     } else {
         storeWord(to, static_cast<uint16_t>(chars));
         storeWord(to + n - 1, static_cast<uint16_t>(chars >> (8 * (n - 1))));
