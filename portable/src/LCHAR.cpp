@@ -75,9 +75,9 @@ constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36;
 // leaves the buffer untouched, and then write them straight into place.
 // Radix 10 and 16, the common ones, build all their digits at once in a
 // 64-bit word and store only those of the text, which spares the branch per
-// digit that a loop mispredicts when lengths vary: radix 10 runs at RATIO10
-// of std::to_chars and radix 16 at RATIO16, where a loop of one division
-// per digit and a copy out of a scratch buffer ran at 0.47 and 0.22
+// digit that a loop mispredicts when lengths vary: 0.69 to 1.27 of an
+// inlined std::to_chars in the benchmark, where a loop of one division per
+// digit and a copy out of a scratch buffer ran at 0.22 to 0.47
 // (docs/performance.md). Other radices keep that loop.
 
 // Characters in a word, the first in the lowest byte, stored in that order

@@ -66,11 +66,12 @@ DUV_READS_WHOLE_BLOCKS inline unsigned stopMask(const __m128i* x, const __m128i*
 // from malloc are: both are read in aligned blocks, sixteen bytes at a time.
 // An aligned block that holds a byte of a string lies within that byte's
 // page, so reading all of it is safe; the bytes outside the strings are read
-// but never decide the result. A block is
-// read only once the one before it has not ended the comparison, since only
-// then do both strings reach into it.
-// Identifiers of 4 to 40 letters that differ in case only: RATIO of glibc's
-// strcasecmp, against 0.15 for the byte loop (docs/performance.md).
+// but never decide the result. A block is read only once the one before it
+// has not ended the comparison, since only then do both strings reach into
+// it: a block wholly past the end of either string is never read, which
+// keeps memory checkers that follow heap blocks quiet.
+// Identifiers of 4 to 40 letters that differ in case only: 0.66 to 0.84 of
+// glibc's strcasecmp, against 0.15 for the byte loop (docs/performance.md).
 DUV_READS_WHOLE_BLOCKS inline int32_t caseCompareAligned(const LCHAR* string1, const LCHAR* string2) {
     const size_t offset = reinterpret_cast<uintptr_t>(string1) & (kCaseBlock - 1);
     const auto* x = reinterpret_cast<const __m128i*>(string1 - offset);
