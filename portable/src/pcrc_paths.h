@@ -352,6 +352,170 @@ inline bool haveWideFolding() {
     return (xcr0 & kZmmState) == kZmmState;
 }
 
+// ---- Folding, two lanes to a 256-bit register ------------------------------
+
+// A processor with VPCLMULQDQ and AVX2 but without AVX-512 multiplies two
+// lane pairs in one instruction. kMidRegisters registers carry
+// 32 * kMidRegisters bytes per step; then every lane left, in the registers
+// and in the input, is moved straight to the end of the whole lanes and
+// reduced to 96 bits in the same pass, all its products independent,
+// rather than folded onto one lane and down in a chain. That pass is what
+// makes short inputs fast.
+template <size_t registers>
+struct MidFolding {
+    static constexpr size_t kRegisters = registers;
+    static constexpr size_t kBlock = 32 * registers;
+    // Lanes still to come after the registers' last: at most the lanes of
+    // one block less one; the registers add as many again.
+    static constexpr size_t kMostLanesAfter = 2 * registers - 1;
+    static constexpr size_t kDistances = kMostLanesAfter + 2 * registers;
+};
+
+// Lane j counted back from the last whole lane (j = 0), times x^32 as the
+// register takes it: H * x^(128j+96) + L * x^(128j+32), each multiplier
+// reduced to 32 bits, so the two products stay within 96 bits.
+constexpr FoldPair toEnd(size_t j) {
+    return foldBy(static_cast<unsigned>(128 * j + 32));
+}
+
+// A FoldPair as a lane holds it in memory: the low multiplier first.
+struct LaneMultipliers {
+    uint64_t low, high;
+};
+
+// The multipliers for lanes count - 1 down to 0, in that order, so that the
+// pair for the lane at distance j and the one after it (j - 1) is one
+// 32-byte load.
+template <size_t count>
+constexpr std::array<LaneMultipliers, count> makeToEndTable() {
+    std::array<LaneMultipliers, count> table{};
+    for (size_t k = 0; k < count; ++k) table[k] = {toEnd(count - 1 - k).low, toEnd(count - 1 - k).high};
+    return table;
+}
+
+// floor(x^96 / P) less its x^64 term, for the Barrett step on 96 bits.
+constexpr uint64_t barrettQuotient96() {
+    uint64_t rem = 0, quotient = 0;
+    for (int i = 96; i >= 0; --i) {
+        rem = (rem << 1) | (i == 96 ? 1u : 0u);
+        if (rem & (uint64_t{1} << 32)) {
+            if (i < 64) quotient |= uint64_t{1} << i;
+            rem ^= kFullPolynomial;
+        }
+    }
+    return quotient;
+}
+
+inline constexpr uint64_t kBarrett96 = barrettQuotient96();
+// x^96 = (x^64 + kBarrett96) * P + s with s of degree below 32.
+static_assert((clmul(kBarrett96, kFullPolynomial).high ^ kFullPolynomial) == uint64_t{1} << 32 &&
+              (clmul(kBarrett96, kFullPolynomial).low >> 32) == 0);
+
+#define PCRC_MID_TARGET __attribute__((target("pclmul,ssse3,avx2,vpclmulqdq")))
+
+PCRC_MID_TARGET inline __m256i midPair(FoldPair pair) {
+    const auto h = static_cast<long long>(pair.high), l = static_cast<long long>(pair.low);
+    return _mm256_set_epi64x(h, l, h, l);
+}
+
+PCRC_MID_TARGET inline __m256i loadMid(const unsigned char* p) {
+    // Byte i of each lane takes byte 15 - i, as in loadLane.
+    const __m256i reverse = _mm256_set_epi64x(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607,
+                                              0x08090A0B0C0D0E0F);
+    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
+}
+
+PCRC_MID_TARGET inline __m256i foldMid(__m256i x, __m256i pair) {
+    return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, pair, 0x11), _mm256_clmulepi64_epi128(x, pair, 0x00));
+}
+
+// The register left by v, of fewer than 96 bits: v mod P, by Barrett with
+// T = floor(v / x^32): the quotient floor(T * floor(x^96 / P) / x^64) is
+// exact, and the remainder's low 32 bits are v's less those of quotient * P
+// (its x^32 term adds none).
+PCRC_MID_TARGET inline uint32_t reduce96(__m128i v) {
+    const __m128i mu = _mm_cvtsi64_si128(static_cast<long long>(kBarrett96));
+    const __m128i poly = _mm_cvtsi64_si128(static_cast<long long>(kPolynomial));
+    const __m128i t = _mm_srli_si128(v, 4);
+    const __m128i q = _mm_xor_si128(t, _mm_srli_si128(_mm_clmulepi64_si128(t, mu, 0x00), 8));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(v, _mm_clmulepi64_si128(q, poly, 0x00))));
+}
+
+template <size_t registers>
+inline constexpr auto toEndTable = makeToEndTable<MidFolding<registers>::kDistances>();
+
+// The multipliers for lanes j (low half) and j - 1 (high half).
+template <size_t registers>
+PCRC_MID_TARGET inline __m256i toEndPair(size_t j) {
+    const auto& table = toEndTable<registers>;
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&table[table.size() - 1 - j]));
+}
+
+template <size_t registers>
+PCRC_MID_TARGET inline uint32_t updateFoldedMidWith(uint32_t crc, const unsigned char* p, size_t n) {
+    using F = MidFolding<registers>;
+    if (n < 32) return updateSliced(crc, p, n);
+
+    // Started from crc, the register acts as if crc were XORed into the
+    // first four bytes (the top of the first lane) and run from zero.
+    __m256i seed = _mm256_set_epi32(0, 0, 0, 0, static_cast<int>(crc), 0, 0, 0);
+    const size_t tail = n % 16;
+    size_t lanes = n / 16;
+    __m256i sum = _mm256_setzero_si256();
+
+    if (lanes >= 2 * F::kRegisters) {
+        __m256i reg[F::kRegisters];
+        for (size_t i = 0; i < F::kRegisters; ++i) reg[i] = loadMid(p + 32 * i);
+        reg[0] = _mm256_xor_si256(reg[0], seed);
+        seed = _mm256_setzero_si256();
+        p += F::kBlock;
+        lanes -= 2 * F::kRegisters;
+        const __m256i byBlock = midPair(foldBy(8 * F::kBlock));
+        for (; lanes >= 2 * F::kRegisters; p += F::kBlock, lanes -= 2 * F::kRegisters) {
+            for (size_t i = 0; i < F::kRegisters; ++i) {
+                reg[i] = _mm256_xor_si256(foldMid(reg[i], byBlock), loadMid(p + 32 * i));
+            }
+        }
+        for (size_t i = 0; i < F::kRegisters; ++i) {
+            sum = _mm256_xor_si256(sum, foldMid(reg[i], toEndPair<registers>(lanes + 2 * F::kRegisters - 1 - 2 * i)));
+        }
+    }
+    for (; lanes >= 2; p += 32, lanes -= 2) {
+        sum = _mm256_xor_si256(sum, foldMid(_mm256_xor_si256(loadMid(p), seed), toEndPair<registers>(lanes - 1)));
+        seed = _mm256_setzero_si256();
+    }
+    __m128i v = _mm_xor_si128(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    if (lanes) {
+        // The last whole lane; the seed is spent, since n >= 32.
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&toEndTable<registers>.back()));
+        v = _mm_xor_si128(v, fold(loadLane(p), last));
+        p += 16;
+    }
+    return updateSliced(reduce96(v), p, tail);
+}
+
+PCRC_MID_TARGET inline uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, size_t n) {
+    return updateFoldedMidWith<8>(crc, p, n);
+}
+
+// VPCLMULQDQ on 256-bit registers needs AVX, and the system must save the
+// 256-bit state on a context switch (XCR0 bits 1 and 2).
+inline bool haveMidFolding() {
+    constexpr unsigned kOsXsave = 1u << 27;     // leaf 1, ecx
+    constexpr unsigned kAvx = 1u << 28;         // leaf 1, ecx
+    constexpr unsigned kAvx2 = 1u << 5;         // leaf 7, ebx
+    constexpr unsigned kVpclmulqdq = 1u << 10;  // leaf 7, ecx
+    constexpr unsigned kYmmState = 0x2u | 0x4u; // XCR0
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!haveFolding() || !__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    if ((ecx & (kOsXsave | kAvx)) != (kOsXsave | kAvx)) return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    if (!(ebx & kAvx2) || !(ecx & kVpclmulqdq)) return false;
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    return (xcr0 & kYmmState) == kYmmState;
+}
+
 #endif  // PCRC_HAVE_FOLDING
 
 // ---- The entry points' common core ----------------------------------------
