@@ -355,21 +355,18 @@ inline bool haveWideFolding() {
 // ---- Folding, two lanes to a 256-bit register ------------------------------
 
 // A processor with VPCLMULQDQ and AVX2 but without AVX-512 multiplies two
-// lane pairs in one instruction. kMidRegisters registers carry
-// 32 * kMidRegisters bytes per step; then every lane left, in the registers
-// and in the input, is moved straight to the end of the whole lanes and
-// reduced to 96 bits in the same pass, all its products independent,
-// rather than folded onto one lane and down in a chain. That pass is what
-// makes short inputs fast.
-template <size_t registers>
-struct MidFolding {
-    static constexpr size_t kRegisters = registers;
-    static constexpr size_t kBlock = 32 * registers;
-    // Lanes still to come after the registers' last: at most the lanes of
-    // one block less one; the registers add as many again.
-    static constexpr size_t kMostLanesAfter = 2 * registers - 1;
-    static constexpr size_t kDistances = kMostLanesAfter + 2 * registers;
-};
+// lane pairs in one instruction: four registers carry 128 bytes per step.
+// Then every lane left, in the registers and in the input, is carried
+// straight to the end of the whole lanes and reduced to 96 bits in one pass
+// of independent products, rather than folded onto one lane and down in a
+// chain as above; that pass is what makes short inputs fast. Against the
+// 128-bit path: 1.9 times at 1 MiB, 1.6 at 4 KiB, even at 64 bytes. Eight
+// registers measured the same as four at every size.
+constexpr size_t kMidRegisters = 4;
+constexpr size_t kMidBlock = 32 * kMidRegisters;
+// Lanes counted back from the end that the final pass meets: those after
+// the registers' last step (fewer than a block's) and the registers' own.
+constexpr size_t kMidDistances = 4 * kMidRegisters - 1;
 
 // Lane j counted back from the last whole lane (j = 0), times x^32 as the
 // register takes it: H * x^(128j+96) + L * x^(128j+32), each multiplier
@@ -383,15 +380,19 @@ struct LaneMultipliers {
     uint64_t low, high;
 };
 
-// The multipliers for lanes count - 1 down to 0, in that order, so that the
-// pair for the lane at distance j and the one after it (j - 1) is one
-// 32-byte load.
-template <size_t count>
-constexpr std::array<LaneMultipliers, count> makeToEndTable() {
-    std::array<LaneMultipliers, count> table{};
-    for (size_t k = 0; k < count; ++k) table[k] = {toEnd(count - 1 - k).low, toEnd(count - 1 - k).high};
+// The multipliers for lanes kMidDistances - 1 down to 0, in that order, so
+// that those for the lane at distance j and the one after it (j - 1) are
+// one 32-byte load.
+constexpr std::array<LaneMultipliers, kMidDistances> makeToEndTable() {
+    std::array<LaneMultipliers, kMidDistances> table{};
+    for (size_t k = 0; k < table.size(); ++k) {
+        const FoldPair pair = toEnd(table.size() - 1 - k);
+        table[k] = {pair.low, pair.high};
+    }
     return table;
 }
+
+inline constexpr auto toEndTable = makeToEndTable();
 
 // floor(x^96 / P) less its x^64 term, for the Barrett step on 96 bits.
 constexpr uint64_t barrettQuotient96() {
@@ -429,6 +430,11 @@ PCRC_MID_TARGET inline __m256i foldMid(__m256i x, __m256i pair) {
     return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, pair, 0x11), _mm256_clmulepi64_epi128(x, pair, 0x00));
 }
 
+// Lanes j (low half) and j - 1 (high half) carried to the end.
+PCRC_MID_TARGET inline __m256i toEndMid(__m256i x, size_t j) {
+    return foldMid(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&toEndTable[kMidDistances - 1 - j])));
+}
+
 // The register left by v, of fewer than 96 bits: v mod P, by Barrett with
 // T = floor(v / x^32): the quotient floor(T * floor(x^96 / P) / x^64) is
 // exact, and the remainder's low 32 bits are v's less those of quotient * P
@@ -441,61 +447,56 @@ PCRC_MID_TARGET inline uint32_t reduce96(__m128i v) {
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(v, _mm_clmulepi64_si128(q, poly, 0x00))));
 }
 
-template <size_t registers>
-inline constexpr auto toEndTable = makeToEndTable<MidFolding<registers>::kDistances>();
-
-// The multipliers for lanes j (low half) and j - 1 (high half).
-template <size_t registers>
-PCRC_MID_TARGET inline __m256i toEndPair(size_t j) {
-    const auto& table = toEndTable<registers>;
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&table[table.size() - 1 - j]));
-}
-
-template <size_t registers>
-PCRC_MID_TARGET inline uint32_t updateFoldedMidWith(uint32_t crc, const unsigned char* p, size_t n) {
-    using F = MidFolding<registers>;
+PCRC_MID_TARGET inline uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, size_t n) {
     if (n < 32) return updateSliced(crc, p, n);
 
     // Started from crc, the register acts as if crc were XORed into the
     // first four bytes (the top of the first lane) and run from zero.
-    __m256i seed = _mm256_set_epi32(0, 0, 0, 0, static_cast<int>(crc), 0, 0, 0);
+    const __m256i seed = _mm256_set_epi32(0, 0, 0, 0, static_cast<int>(crc), 0, 0, 0);
     const size_t tail = n % 16;
     size_t lanes = n / 16;
-    __m256i sum = _mm256_setzero_si256();
-
-    if (lanes >= 2 * F::kRegisters) {
-        __m256i reg[F::kRegisters];
-        for (size_t i = 0; i < F::kRegisters; ++i) reg[i] = loadMid(p + 32 * i);
+    // Two sums, so that the final pass is not one chain of XORs.
+    __m256i sum0, sum1;
+    if (lanes >= 2 * kMidRegisters) {
+        __m256i reg[kMidRegisters];
+        for (size_t i = 0; i < kMidRegisters; ++i) reg[i] = loadMid(p + 32 * i);
         reg[0] = _mm256_xor_si256(reg[0], seed);
-        seed = _mm256_setzero_si256();
-        p += F::kBlock;
-        lanes -= 2 * F::kRegisters;
-        const __m256i byBlock = midPair(foldBy(8 * F::kBlock));
-        for (; lanes >= 2 * F::kRegisters; p += F::kBlock, lanes -= 2 * F::kRegisters) {
-            for (size_t i = 0; i < F::kRegisters; ++i) {
+        p += kMidBlock;
+        lanes -= 2 * kMidRegisters;
+        const __m256i byBlock = midPair(foldBy(8 * kMidBlock));
+        for (; lanes >= 2 * kMidRegisters; p += kMidBlock, lanes -= 2 * kMidRegisters) {
+            for (size_t i = 0; i < kMidRegisters; ++i) {
                 reg[i] = _mm256_xor_si256(foldMid(reg[i], byBlock), loadMid(p + 32 * i));
             }
         }
-        for (size_t i = 0; i < F::kRegisters; ++i) {
-            sum = _mm256_xor_si256(sum, foldMid(reg[i], toEndPair<registers>(lanes + 2 * F::kRegisters - 1 - 2 * i)));
-        }
+        const size_t last = lanes + 2 * kMidRegisters - 1;
+        sum0 = _mm256_xor_si256(toEndMid(reg[0], last), toEndMid(reg[2], last - 4));
+        sum1 = _mm256_xor_si256(toEndMid(reg[1], last - 2), toEndMid(reg[3], last - 6));
+    } else {
+        sum0 = toEndMid(_mm256_xor_si256(loadMid(p), seed), lanes - 1);
+        sum1 = _mm256_setzero_si256();
+        p += 32;
+        lanes -= 2;
     }
-    for (; lanes >= 2; p += 32, lanes -= 2) {
-        sum = _mm256_xor_si256(sum, foldMid(_mm256_xor_si256(loadMid(p), seed), toEndPair<registers>(lanes - 1)));
-        seed = _mm256_setzero_si256();
+    for (; lanes >= 4; p += 64, lanes -= 4) {
+        sum0 = _mm256_xor_si256(sum0, toEndMid(loadMid(p), lanes - 1));
+        sum1 = _mm256_xor_si256(sum1, toEndMid(loadMid(p + 32), lanes - 3));
     }
+    if (lanes >= 2) {
+        sum1 = _mm256_xor_si256(sum1, toEndMid(loadMid(p), lanes - 1));
+        p += 32;
+        lanes -= 2;
+    }
+    const __m256i sum = _mm256_xor_si256(sum0, sum1);
     __m128i v = _mm_xor_si128(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
     if (lanes) {
-        // The last whole lane; the seed is spent, since n >= 32.
-        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&toEndTable<registers>.back()));
+        // The last whole lane, at distance 0.
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&toEndTable.back()));
         v = _mm_xor_si128(v, fold(loadLane(p), last));
         p += 16;
     }
-    return updateSliced(reduce96(v), p, tail);
-}
-
-PCRC_MID_TARGET inline uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, size_t n) {
-    return updateFoldedMidWith<8>(crc, p, n);
+    const uint32_t reg = reduce96(v);
+    return tail ? updateSliced(reg, p, tail) : reg;
 }
 
 // VPCLMULQDQ on 256-bit registers needs AVX, and the system must save the
