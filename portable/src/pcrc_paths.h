@@ -360,8 +360,9 @@ inline bool haveWideFolding() {
 // straight to the end of the whole lanes and reduced to 96 bits in one pass
 // of independent products, rather than folded onto one lane and down in a
 // chain as above; that pass is what makes short inputs fast. Against the
-// 128-bit path: 1.9 times at 1 MiB, 1.6 at 4 KiB, even at 64 bytes. Eight
-// registers measured the same as four at every size.
+// 128-bit path, each called directly: 2.0 times at 1 MiB and 4 KiB, 1.15 at
+// 64 bytes. Eight registers measured the same as four from 1 KiB up and
+// slower below.
 constexpr size_t kMidRegisters = 4;
 constexpr size_t kMidBlock = 32 * kMidRegisters;
 // Lanes counted back from the end that the final pass meets: those after
