@@ -20,6 +20,12 @@ bool RegularFileSize(PFile* file, uint64_t* size) {
 }
 
 bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
+    // Where off_t has 32 bits, an offset past it would wrap around.
+    constexpr uint64_t kMostOffset = sizeof(off_t) == 4 ? 0x7FFFFFFFu : 0x7FFFFFFFFFFFFFFFu;
+    if (offset > kMostOffset) {
+        errno = EOVERFLOW;
+        return false;
+    }
     for (;;) {
         const ssize_t n = pread(fileno(file), buffer, count, static_cast<off_t>(offset));
         if (n >= 0) {
