@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,10 +181,18 @@ void Crc_cksum(benchmark::State& state) {
     state.SetLabel("1 MiB read 256 times from a cached file");
 }
 
-// Against ISA-L: each size from the aligned start and from one byte past it.
-#define CRC_SIZES_AND_OFFSETS ArgsProduct({{64, 256, 1024, 4096, 64 << 10, 1 << 20}, {0, 1}})
-BENCHMARK(Crc_duv)->Name("Crc/duv")->CRC_SIZES_AND_OFFSETS;
-BENCHMARK(Crc_isal)->Name("Crc/isa-l")->CRC_SIZES_AND_OFFSETS;
+// Against ISA-L: each size from the aligned start and from one byte past it,
+// the two taking turns at each, so that the load of a shared machine,
+// which drifts over seconds, falls on both alike.
+const bool againstIsal = [] {
+    for (int64_t size : {64, 256, 1024, 4096, 64 << 10, 1 << 20}) {
+        for (int64_t offset : {0, 1}) {
+            benchmark::RegisterBenchmark("Crc/duv", Crc_duv)->Args({size, offset});
+            benchmark::RegisterBenchmark("Crc/isa-l", Crc_isal)->Args({size, offset});
+        }
+    }
+    return true;
+}();
 
 // Against the internal paths and the other peers.
 #define CRC_SIZES ArgsProduct({{64, 4096, 1 << 20}, {0}})
