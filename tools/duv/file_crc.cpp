@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "tool.h"
 
@@ -16,9 +15,10 @@ constexpr uint32_t kCrcPreset = 0xFFFFFFFFu;
 // Feeds file to its end through the CRC. Reports a failure and returns false.
 bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, uint32_t* crc,
                     uint64_t* size) {
-    struct stat st;
-    const bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-    Progress progress(display, regular ? static_cast<int64_t>(st.st_size) : -1);
+    bool regular = false;
+    int64_t length = -1;
+    if (!platform::InspectStream(file, &regular, &length)) length = -1;
+    Progress progress(display, length);
     uint32_t reg = kCrcPreset;
     uint64_t done = 0;
     for (;;) {
@@ -50,7 +50,7 @@ bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size) {
         return false;
     }
     errno = 0;
-    PFile* file = isStdin ? stdin : pfopen(argument, "rb");
+    PFile* file = isStdin ? stdin : platform::OpenInput(argument);
     if (!file) {
         ReportFileError(display, "cannot open", DUV_OPEN_ERROR, errno);
         free(buffer);
