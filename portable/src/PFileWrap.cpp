@@ -6,7 +6,7 @@
 
 #include "LCHAR.h"
 #include "LCHARClass.h"
-#include "streamFormat.h"
+#include "streamPlatform.h"
 
 // The status-returning readers tell the end of a file from a failure by the
 // error indicator alone, so this is the one place that reads it for them.
@@ -70,7 +70,7 @@ DUV_ReturnCode PFileVfprintf(PFile* file, int32_t* charsPrinted, const LCHAR* fo
 
 DUV_ReturnCode PFileGetPosition(PFile* file, long* position) {
     if (missing(file) || missing(position)) return DUV_INVALID_ARGUMENT;
-    const long at = std::ftell(file);
+    const long at = duv::tellStream(file);
     if (at < 0) return DUV_INVALID_STATE;
     *position = at;
     return DUV_SUCCESS;
@@ -132,7 +132,7 @@ int32_t pfprintf(PFile* file, const LCHAR* format, ...) {
 }
 
 long pftell(PFile* file) {
-    const long at = std::ftell(file);
+    const long at = duv::tellStream(file);
     return at < 0 ? -1 : at;
 }
 

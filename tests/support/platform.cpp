@@ -66,6 +66,23 @@ std::string CurrentDir() {
 
 bool OpenPipe(int fds[2]) { return _pipe(fds, 4096, _O_BINARY) == 0; }
 
+PageBeforeGuard::PageBeforeGuard() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    page_ = info.dwPageSize;
+    void* base = VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    DWORD old;
+    if (base && !VirtualProtect(static_cast<char*>(base) + page_, page_, PAGE_NOACCESS, &old)) {
+        VirtualFree(base, 0, MEM_RELEASE);
+        base = nullptr;
+    }
+    base_ = static_cast<char*>(base);
+}
+
+PageBeforeGuard::~PageBeforeGuard() {
+    if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+}
+
 bool IsOpenDescriptor(int fd) { return _get_osfhandle(fd) != -1; }
 
 // Windows has no full device: a pipe whose reading end is gone refuses
@@ -118,6 +135,20 @@ std::string CurrentDir() {
 }
 
 bool OpenPipe(int fds[2]) { return pipe(fds) == 0; }
+
+PageBeforeGuard::PageBeforeGuard() : page_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
+    void* base = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return;
+    if (mprotect(static_cast<char*>(base) + page_, page_, PROT_NONE) != 0) {
+        munmap(base, 2 * page_);
+        return;
+    }
+    base_ = static_cast<char*>(base);
+}
+
+PageBeforeGuard::~PageBeforeGuard() {
+    if (base_) munmap(base_, 2 * page_);
+}
 
 bool IsOpenDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
 

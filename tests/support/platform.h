@@ -29,6 +29,24 @@ bool IsOpenDescriptor(int fd);
 // full disk; its buffer takes what fits until a flush.
 std::FILE* OpenFullStream();
 
+// A page of memory that may be read and written, followed by one that
+// faults at any access: a string that ends at end() has nothing after it.
+class PageBeforeGuard {
+public:
+    PageBeforeGuard();
+    ~PageBeforeGuard();
+    PageBeforeGuard(const PageBeforeGuard&) = delete;
+    PageBeforeGuard& operator=(const PageBeforeGuard&) = delete;
+
+    bool ok() const { return base_ != nullptr; }
+    // The first byte of the guard page.
+    char* end() const { return base_ + page_; }
+
+private:
+    size_t page_ = 0;
+    char* base_ = nullptr;
+};
+
 // A NUL-terminated run of 'a' bytes of the given length, far longer than
 // memory could hold: every chunk of it is a view of one small block. Only
 // 64-bit address spaces can have one.

@@ -56,11 +56,6 @@ extern const int kInterruptedStatus;
 // The device that swallows every write.
 extern const char* const kNullDevice;
 
-// What duv says of the directory name given as its input, by where the
-// system stops it: POSIX opens a directory and fails to read it, or, for an
-// in-place swap, refuses it as no regular file; Windows refuses to open it.
-std::string DirectoryInputError(const std::string& name, bool swapInPlace);
-
 // Why this system cannot have a case, or nullptr when it can. A test skips
 // with the reason.
 const char* WhyNoTerminal();         // a terminal that shows the raw bytes written

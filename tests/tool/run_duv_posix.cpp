@@ -126,11 +126,6 @@ const int kInterruptedStatus = 128 + SIGTERM;
 const char* const kNullDevice = "/dev/null";
 const char* const kFullDevice = "/dev/full";
 
-std::string DirectoryInputError(const std::string& name, bool swapInPlace) {
-    if (swapInPlace) return "duv: " + name + ": not a regular file: give -o OUT (DUV_INVALID_ARGUMENT)\n";
-    return "duv: " + name + ": cannot read: Is a directory (DUV_READ_ERROR)\n";
-}
-
 const char* WhyNoTerminal() { return nullptr; }
 const char* WhyNoFullDevice() { return nullptr; }
 const char* WhyNoFileSizeLimit() { return nullptr; }

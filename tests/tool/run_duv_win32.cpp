@@ -145,10 +145,6 @@ const int kInterruptedStatus = 143;
 const char* const kNullDevice = "NUL";
 const char* const kFullDevice = "";
 
-std::string DirectoryInputError(const std::string& name, bool) {
-    return "duv: " + name + ": cannot open: Is a directory (DUV_OPEN_ERROR)\n";
-}
-
 const char* WhyNoTerminal() {
     return "a Windows console redraws what a program writes instead of passing its bytes on";
 }

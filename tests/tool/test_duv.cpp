@@ -140,7 +140,7 @@ TEST_F(DuvTest, CrcReportsADirectory) {
     const Result r = Run({"crc", work_.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, duv_run::DirectoryInputError(work_.path(), false));
+    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot open: Is a directory (DUV_OPEN_ERROR)\n");
 }
 
 TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
@@ -159,6 +159,98 @@ TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "duv: standard output: cannot write: No space left on device (DUV_WRITE_ERROR)\n");
+}
+
+// ---- crc --check ---------------------------------------------------------
+
+// What crc writes, crc -c reads back: names with spaces of their own, under
+// either algorithm, from a file or standard input.
+TEST_F(DuvTest, CrcCheckPassesTheListThatCrcWrote) {
+    const std::vector<std::string> files = {Write("plain", "123456789"),
+                                            Write("a name  with spaces", "abc"),
+                                            Write("empty", "")};
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{}, {"-a", "bzip2"}}) {
+        std::vector<std::string> args = {"crc"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<std::string> write = args;
+        write.insert(write.end(), files.begin(), files.end());
+        const Result made = Run(write);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string list = Write("sums.crc", made.out);
+        std::string verdicts;
+        for (const std::string& f : files) verdicts += f + ": OK\n";
+
+        args.push_back("-c");
+        for (const std::string& from : {list, std::string("-"), std::string()}) {
+            std::vector<std::string> check = args;
+            if (!from.empty()) check.push_back(from);
+            const Result r = Run(check, from == list ? Stdin::kNone : Stdin::kPipe, made.out);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, verdicts) << "list from '" << from << "'";
+            EXPECT_EQ(r.err, "");
+        }
+        fs::remove(list);
+    }
+}
+
+// Every line gets its verdict and the check goes on past a bad one; a
+// malformed line is named by its number. Empty lines are passed over, and a
+// carriage return before the line feed is not part of the name.
+TEST_F(DuvTest, CrcCheckReportsEveryLineThatFails) {
+    const std::string good = Write("good", "123456789");
+    const std::string changed = Write("changed", "123456780");  // same size
+    const std::string longer = Write("longer", "1234567890");
+    const std::string missing = work_.file("missing");
+    const std::string list = Write("sums",
+        "0376e6e7 9 " + good + "\n"                   // 1
+        "0376e6e7 9 " + changed + "\n"                // 2
+        "0376e6e7 9 " + longer + "\n"                 // 3
+        "0376e6e7 10 " + good + "\n"                  // 4: size differs
+        "0376E6E7 18446744073709551615 " + good + "\n" // 5: largest size
+        "0376e6e7 9 " + missing + "\n"                // 6
+        "\n"                                           // 7: passed over
+        "0376e6e7 9 " + good + "\r\n"                 // 8
+        "0376e6e7 9\n"                                 // 9: no name
+        "0376e6e7 9 \n"                                // 10: empty name
+        "0376e6e7  9 " + good + "\n"                  // 11: two spaces
+        "376e6e7 9 " + good + "\n"                    // 12: seven digits
+        "0376e6e7x 9 " + good + "\n"                  // 13
+        "0376e6eg 9 " + good + "\n"                   // 14
+        "0376e6e7 +9 " + good + "\n"                  // 15
+        "0376e6e7 18446744073709551616 " + good + "\n" // 16: beyond 64 bits
+        "0376e6e7 9 " + good + std::string(1, '\0') + "x\n"  // 17
+        "0376e6e7 9 " + good);                         // 18: no line feed
+    const Result r = Run({"crc", "--check", list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, good + ": OK\n" + changed + ": FAILED\n" + longer + ": FAILED\n" + good +
+                         ": FAILED\n" + good + ": FAILED\n" + missing + ": cannot open or read\n" +
+                         good + ": OK\n" + good + ": OK\n");
+    std::string err = "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n";
+    for (int line = 9; line <= 17; ++line) {
+        err += "duv: " + list + ": line " + std::to_string(line) +
+               ": not \"CRC SIZE NAME\" (DUV_INVALID_ARGUMENT)\n";
+    }
+    EXPECT_EQ(r.err, err + "duv: " + list + ": 14 of 17 lines failed\n");
+}
+
+TEST_F(DuvTest, CrcCheckFailsWithTheWrongAlgorithmOrNothingToCheck) {
+    const std::string file = Write("file", "123456789");
+    const std::string list = Write("sums", "0376e6e7 9 " + file + "\n");
+    Result r = Run({"crc", "-c", "-a", "bzip2", list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, file + ": FAILED\n");
+
+    const std::string empty = Write("empty", "\n\n");
+    const std::string missing = work_.file("missing");
+    r = Run({"crc", "-c", empty, missing, list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, file + ": OK\n") << "the lists after a bad one are still checked";
+    EXPECT_EQ(r.err, "duv: " + empty + ": no line to check (DUV_INVALID_ARGUMENT)\n"
+                     "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n");
+    r = Run({"crc", "-c"}, Stdin::kPipe, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "duv: standard input: no line to check (DUV_INVALID_ARGUMENT)\n");
 }
 
 // ---- swap ---------------------------------------------------------------
@@ -286,8 +378,10 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
          "duv: " + sub + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
         {{"swap", "-s", "2", "-o", duv_run::kNullDevice, file},
          "duv: " + std::string(duv_run::kNullDevice) + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
-        {{"swap", "-s", "2", sub}, duv_run::DirectoryInputError(sub, true)},
-        {{"swap", "-s", "2", "-o", work_.file("out"), sub}, duv_run::DirectoryInputError(sub, false)},
+        {{"swap", "-s", "2", sub},
+         "duv: " + sub + ": a directory cannot be swapped (DUV_INVALID_ARGUMENT)\n"},
+        {{"swap", "-s", "2", "-o", work_.file("out"), sub},
+         "duv: " + sub + ": a directory cannot be swapped (DUV_INVALID_ARGUMENT)\n"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
@@ -349,21 +443,24 @@ TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
 
 TEST_F(DuvTest, BadUsageExitsWithTwoAndAHint) {
     const std::string file = Write("data", Bytes({1, 2, 3, 4}));
-    const std::string swapHint = " (DUV_INVALID_ARGUMENT)\nTry 'duv swap --help'.\n";
+    const std::string swapHint = "\nTry 'duv swap --help'.\n";
+    const std::string hint = "\nTry 'duv --help'.\n";
+    const std::string commands = ": use crc, swap or help" + hint;
     const std::string sizeRule = "': give a whole number from 2 to 1048576";
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{}, "duv: missing COMMAND (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
-        {{"frobnicate"}, "duv: unknown command 'frobnicate' (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
-        {{"--frobnicate"}, "duv: unknown option '--frobnicate' (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
+        {{}, "duv: missing COMMAND" + commands},
+        {{"frobnicate"}, "duv: unknown command 'frobnicate'" + commands},
+        {{"--frobnicate"}, "duv: unknown option '--frobnicate'" + hint},
+        {{"help", "frobnicate"}, "duv: unknown command 'frobnicate'" + commands},
+        {{"help", "crc", "swap"}, "duv: help takes one COMMAND, not also 'swap'" + hint},
         {{"crc", "-a", "crc16", file},
-         "duv: crc: unknown algorithm 'crc16': use mpeg2 or bzip2 (DUV_INVALID_ARGUMENT)\n"
-         "Try 'duv crc --help'.\n"},
-        {{"crc", file, "-a"},
-         "duv: crc: option '-a' needs a value (DUV_INVALID_ARGUMENT)\nTry 'duv crc --help'.\n"},
-        {{"crc", "-x", file}, "duv: crc: unknown option '-x' (DUV_INVALID_ARGUMENT)\nTry 'duv crc --help'.\n"},
+         "duv: crc: unknown algorithm 'crc16': use mpeg2 or bzip2\nTry 'duv crc --help'.\n"},
+        {{"crc", file, "-a"}, "duv: crc: option '-a' needs a value\nTry 'duv crc --help'.\n"},
+        {{"crc", "-x", file}, "duv: crc: unknown option '-x'\nTry 'duv crc --help'.\n"},
+        {{"crc", "--check=" + file}, "duv: crc: option '--check' takes no value\nTry 'duv crc --help'.\n"},
         {{"swap", "--bogus", file}, "duv: swap: unknown option '--bogus'" + swapHint},
         {{"swap", file}, "duv: swap: missing -s SIZE" + swapHint},
         {{"swap", "-s", "2"}, "duv: swap: missing FILE" + swapHint},
@@ -392,8 +489,12 @@ TEST_F(DuvTest, HelpAndVersion) {
     } cases[] = {
         {{"--help"}, "Usage: duv COMMAND"},
         {{"-h"}, "Usage: duv COMMAND"},
+        {{"help"}, "Usage: duv COMMAND"},
+        {{"help", "help"}, "Usage: duv COMMAND"},
         {{"crc", "--help"}, "Usage: duv crc "},
+        {{"help", "crc"}, "Usage: duv crc "},
         {{"swap", "-h"}, "Usage: duv swap "},
+        {{"help", "swap"}, "Usage: duv swap "},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);

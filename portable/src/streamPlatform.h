@@ -1,7 +1,10 @@
-// Formatted output to a stream, with a failed write reported as a failure on
-// every platform.
+// The stream calls whose results differ by C runtime, made to give the same
+// results on every one: a failed formatted write is a failure, and a
+// position that long cannot hold is a failure.
 #pragma once
 
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -27,11 +30,27 @@ inline int formatToStream(std::FILE* file, const char* format, va_list args) {
     return failed ? -1 : n;
 }
 
+// long is 32 bits here while a stream moves over 64: the runtime's ftell
+// gives the position's low 32 bits, so 2^32 + 1 would read as 1. The full
+// position tells whether long holds it; POSIX says EOVERFLOW where not.
+inline long tellStream(std::FILE* file) {
+    const long long at = _ftelli64(file);
+    if (at < 0) return -1;
+    if (at > LONG_MAX) {
+        errno = EOVERFLOW;
+        return -1;
+    }
+    return static_cast<long>(at);
+}
+
 #else
 
 inline int formatToStream(std::FILE* file, const char* format, va_list args) {
     return std::vfprintf(file, format, args);
 }
+
+// ftell fails with EOVERFLOW itself where long cannot hold the position.
+inline long tellStream(std::FILE* file) { return std::ftell(file); }
 
 #endif
 
