@@ -97,7 +97,9 @@ mount --rbind /dev "$root/dev"
 
 if [ "$(cat "$root/.duv-packages" 2>/dev/null)" != "$packages" ]; then
     start=$(date +%s)
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # Replaced, not written through: a link there would lead outside the root.
+    rm -f "$root/etc/resolv.conf"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
     in_root apt-get update -qq
     # shellcheck disable=SC2086
     in_root apt-get install -y -qq --no-install-recommends $packages >"$root.log" 2>&1 || {
@@ -111,7 +113,9 @@ fi
 
 in_root sh -c 'gcc-14 --version | head -n 1; clang-19 --version | head -n 1; ldd --version | head -n 1'
 for compiler in gcc-14:g++-14 clang-19:clang++-19; do
+    start=$(date +%s)
     in_root sh /src/scripts/port-check "debian13-${compiler%%-*}" \
         -DCMAKE_C_COMPILER="${compiler%%:*}" -DCMAKE_CXX_COMPILER="${compiler#*:}" \
         -DDUV_BUILD_TOOLS=ON -DDUV_BUILD_EXAMPLES=ON
+    echo "${compiler%%:*}: built and tested in $(( $(date +%s) - start ))s"
 done
