@@ -13,7 +13,7 @@ suite=trixie
 packages="g++-14 clang-19 cmake ninja-build libgtest-dev"
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=DUV_DEBIAN_MIRROR sh "$0" "$@"
+    exec sudo --preserve-env=DUV_DEBIAN_MIRROR,http_proxy,https_proxy sh "$0" "$@"
 fi
 if [ -z "${DUV_DEBIAN13_NAMESPACE:-}" ]; then
     DUV_DEBIAN13_NAMESPACE=1 exec unshare --mount --propagation private sh "$0" "$@"
@@ -62,9 +62,12 @@ unmount_all() {
 trap unmount_all EXIT
 trap 'exit 1' INT TERM
 
+# A clean environment, but for the proxy that reaches the mirror, if any.
 in_root() {
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+        HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
+        ${http_proxy:+http_proxy="$http_proxy"} ${https_proxy:+https_proxy="$https_proxy"} \
+        "$@"
 }
 
 if [ ! -f "$root/.duv-base-complete" ]; then
