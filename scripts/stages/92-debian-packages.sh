@@ -1,7 +1,8 @@
-# Builds the Debian packages of debian/ (libduv-portable1, libduv-portable-dev,
-# duv) from a copy of the tree, checks them with lintian, installs them on
-# this machine, builds and runs the C and C++ consumers and the tool against
-# the installed packages with no paths given, and removes the packages again.
+# Builds, lint-checks, installs, uses and removes the Debian packages of
+# debian/. They are built from a copy of the tree (libduv-portable1,
+# libduv-portable-dev, duv), checked with lintian and installed on this
+# machine; the C and C++ consumers and the tool are built and run against
+# the installed packages with no paths given, and the packages are removed.
 # The test suite is not run inside the package build: the other stages run
 # it. DUV_DEB_CHECK=1 runs it there too.
 set -eu
