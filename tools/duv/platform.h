@@ -62,8 +62,8 @@ FileKeep NewFileKeep();
 // it is not). Returns false with errno set when the system cannot tell.
 bool InspectStream(PFile* stream, bool* regular, int64_t* size);
 
-// Opens name for reading in binary mode; nullptr with errno set. Where the
-// system refuses to open a directory as a file, errno is EISDIR.
+// Opens name for reading in binary mode; nullptr with errno set, EISDIR
+// for a directory on every system.
 PFile* OpenInput(const char* name);
 
 // The last component of path: after its last directory separator ('/', and

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <initializer_list>
 
 namespace duv_tool::platform {
 
@@ -69,8 +70,18 @@ bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
     return true;
 }
 
-// A directory opens here; reading it fails with EISDIR.
-PFile* OpenInput(const char* name) { return pfopen(name, "rb"); }
+// A directory opens here as a stream whose reads fail; it is refused at the
+// open instead, as on Windows, so that both report it alike.
+PFile* OpenInput(const char* name) {
+    PFile* file = pfopen(name, "rb");
+    struct stat st;
+    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        pfclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
 
 const char* BaseName(const char* path) {
     const char* slash = strrchr(path, '/');

@@ -173,14 +173,9 @@ int RunSwap(int argc, char** argv) {
     if (fromStdin && !out) {
         return ReportUsageError("swap", "standard input cannot be swapped in place: give -o OUT");
     }
-    const char* inputName = fromStdin ? "standard input" : file;
-
-    errno = 0;
-    PFile* input = fromStdin ? stdin : platform::OpenInput(file);
-    if (!input) {
-        ReportFileError(inputName, "cannot open", DUV_OPEN_ERROR, errno);
-        return kExitDataError;
-    }
+    const char* inputName = InputName(file);
+    PFile* input = OpenInput(file, "a directory cannot be swapped");
+    if (!input) return kExitDataError;
     int status = kExitDataError;
     bool regular = false;
     int64_t length = -1;
@@ -195,11 +190,14 @@ int RunSwap(int argc, char** argv) {
         ReportFileError(inputName, "not a regular file: give -o OUT", DUV_INVALID_ARGUMENT, 0);
     } else if (ResolveTarget(outputName, &target) &&
                output.Open(target.path, outputName, target.keep) &&
-               SwapStream(input, inputName, length, size, &output, outputName) &&
-               output.Commit()) {
-        status = kExitOk;
+               SwapStream(input, inputName, length, size, &output, outputName)) {
+        // Read to its end, the input is closed before the rename: Windows
+        // replaces no file that is open, and an in-place swap replaces it.
+        CloseInput(input);
+        input = nullptr;
+        if (output.Commit()) status = kExitOk;
     }
-    if (!fromStdin) pfclose(input);
+    if (input) CloseInput(input);
     return FinishOutput(status);
 }
 

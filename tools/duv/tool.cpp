@@ -27,7 +27,7 @@ int ReportUsageError(const char* command, const char* format, ...) {
     va_start(args, format);
     pvfprintf(stderr, format, args);
     va_end(args);
-    pfprintf(stderr, " (%s)\n", DUV_rc2str(DUV_INVALID_ARGUMENT));
+    pfprintf(stderr, "\n");
     if (command) {
         pfprintf(stderr, "Try 'duv %s --help'.\n", command);
     } else {
@@ -38,8 +38,38 @@ int ReportUsageError(const char* command, const char* format, ...) {
 
 int ReportBadOption(const char* command, int result, int optopt, const char* text) {
     if (result == ':') return ReportUsageError(command, "option '%s' needs a value", text);
+    // getopt_long names a known long option given a value it does not take
+    // by its short letter; the user wrote the long name.
+    if (strncmp(text, "--", 2) == 0) {
+        const char* equals = strchr(text, '=');
+        if (optopt != 0 && equals) {
+            return ReportUsageError(command, "option '%.*s' takes no value",
+                                    static_cast<int>(equals - text), text);
+        }
+        return ReportUsageError(command, "unknown option '%s'", text);
+    }
     if (optopt != 0) return ReportUsageError(command, "unknown option '-%c'", optopt);
     return ReportUsageError(command, "unknown option '%s'", text);
+}
+
+const char* InputName(const char* argument) {
+    return strcmp(argument, "-") == 0 ? "standard input" : argument;
+}
+
+PFile* OpenInput(const char* argument, const char* ifDirectory) {
+    errno = 0;
+    PFile* file = strcmp(argument, "-") == 0 ? stdin : platform::OpenInput(argument);
+    if (file) return file;
+    if (errno == EISDIR && ifDirectory) {
+        ReportFileError(argument, ifDirectory, DUV_INVALID_ARGUMENT, 0);
+    } else {
+        ReportFileError(InputName(argument), "cannot open", DUV_OPEN_ERROR, errno);
+    }
+    return nullptr;
+}
+
+void CloseInput(PFile* file) {
+    if (file != stdin) pfclose(file);
 }
 
 void PrintText(const char* text) { pfprintf(stdout, "%s", text); }

@@ -22,10 +22,20 @@ inline constexpr size_t kBlockSize = size_t{1} << 20;
 // "duv: NAME: WHAT: strerror(err) (CODE)"; err 0 leaves out the strerror part.
 void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err);
 
-// "duv: COMMAND: TEXT (DUV_INVALID_ARGUMENT)" and a hint to --help; returns
-// kExitUsage for the caller to pass on.
+// "duv: COMMAND: TEXT" and a hint to --help; returns kExitUsage for the
+// caller to pass on. A usage error is the user's to mend, so it names no
+// library code.
 int ReportUsageError(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+
+// An input named on the command line, where "-" is standard input, which
+// messages call "standard input".
+const char* InputName(const char* argument);
+// Opens the input for reading; reports a failure and returns null. A
+// directory is reported as ifDirectory says, when given.
+PFile* OpenInput(const char* argument, const char* ifDirectory = nullptr);
+// Closes what OpenInput opened; standard input stays open.
+void CloseInput(PFile* file);
 
 // Writes text to standard output.
 void PrintText(const char* text);
