@@ -64,7 +64,7 @@ static_libs=$(pkg-config --static --libs DUV_Portable |
     sed 's/-lDUV_Portable/-Wl,-Bstatic -lDUV_Portable -Wl,-Bdynamic/')
 # shellcheck disable=SC2086
 cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
-    $(pkg-config --cflags DUV_Portable) $static_libs -o "$cc/consumer_c_static"
+    $(pkg-config --static --cflags DUV_Portable) $static_libs -o "$cc/consumer_c_static"
 "$cc/consumer_c_static"
 if readelf -d "$cc/consumer_c_static" | grep -q libDUV_Portable; then
     fail "the static C consumer needs the shared library"
