@@ -114,7 +114,8 @@ duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # What a static link needs besides the archive: the C++ runtime and threads.
 set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
 # A static library's callers declare its functions without a DLL's import
-# (DUV_Export.h); an install holds one kind, so its plain flags say so.
+# (DUV_Export.h). pkg-config --static says so wherever the archive is; an
+# install of the static library alone says so in its plain flags too.
 if(BUILD_SHARED_LIBS)
   set(DUV_PC_CFLAGS "")
 else()
