@@ -4,19 +4,14 @@
 #   <prefix>/include/DUV_Portable/*.h, DUV_Portable.hpp
 #   <prefix>/include/DUV_Portable.h, DUV_Portable.hpp (forwarding headers)
 #   <libdir>/libDUV_Portable.so.1.0.0, .so.1 (the SONAME), .so
-#   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file
+#   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file,
+#     DUV_Portable{Shared,Static}Targets.cmake, DUV_PortableToolTargets.cmake
 #   <libdir>/pkgconfig/DUV_Portable.pc
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(DUV_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/DUV_Portable
     CACHE STRING "Where the CMake package files go, below the prefix")
-
-install(TARGETS DUV_Portable EXPORT DUV_PortableTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
-          NAMELINK_COMPONENT Development
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 
 # Header layout. Callers put include/ on their path, never include/DUV_Portable/
 # itself, where names such as ptypes.h or plog.h would meet other libraries'
@@ -50,18 +45,39 @@ install(FILES ${DUV_INCLUDE_DIR}/DUV_Portable.h ${DUV_INCLUDE_DIR}/DUV_Portable.
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   COMPONENT Development)
 
-install(EXPORT DUV_PortableTargets
+# The shared and the static library may be installed into one prefix, by
+# two builds: each build exports its own kind, as DUV::Portable_shared or
+# DUV::Portable_static, and the package file chooses DUV::Portable among
+# those it finds. Everything else installed is the same for both kinds.
+if(BUILD_SHARED_LIBS)
+  set(DUV_LIBRARY_KIND shared)
+  set(DUV_LIBRARY_KIND_FILE Shared)
+else()
+  set(DUV_LIBRARY_KIND static)
+  set(DUV_LIBRARY_KIND_FILE Static)
+endif()
+set_target_properties(DUV_Portable PROPERTIES EXPORT_NAME Portable_${DUV_LIBRARY_KIND})
+
+install(TARGETS DUV_Portable EXPORT DUV_PortableLibraryTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
+          NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+install(EXPORT DUV_PortableLibraryTargets
   NAMESPACE DUV::
-  FILE DUV_PortableTargets.cmake
+  FILE DUV_Portable${DUV_LIBRARY_KIND_FILE}Targets.cmake
   DESTINATION ${DUV_INSTALL_CMAKEDIR}
   COMPONENT Development)
-
-# A static archive's users link its dependencies themselves.
-if(BUILD_SHARED_LIBS)
-  set(DUV_PACKAGE_STATIC OFF)
-else()
-  set(DUV_PACKAGE_STATIC ON)
+# The tool's file of its own, so that a package of the library alone (as
+# Debian's libduv-portable-dev) does not name a program it lacks.
+if(TARGET duv)
+  install(EXPORT DUV_PortableTargets
+    NAMESPACE DUV::
+    FILE DUV_PortableToolTargets.cmake
+    DESTINATION ${DUV_INSTALL_CMAKEDIR}
+    COMPONENT Runtime)
 endif()
+
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableConfig.cmake.in
   ${PROJECT_BINARY_DIR}/DUV_PortableConfig.cmake
@@ -97,6 +113,13 @@ duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # What a static link needs besides the archive: the C++ runtime and threads.
 set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
+# A static library's callers declare its functions without a DLL's import
+# (DUV_Export.h); an install holds one kind, so its plain flags say so.
+if(BUILD_SHARED_LIBS)
+  set(DUV_PC_CFLAGS "")
+else()
+  set(DUV_PC_CFLAGS " -DDUV_PORTABLE_STATIC")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DUV_Portable.pc.in
   ${PROJECT_BINARY_DIR}/DUV_Portable.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/DUV_Portable.pc

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "DUV_ReturnCode.h"
+#include "../portable/src/LCHARCompare.h"
 #include "LCHAR.h"
 #include "capture.h"
 
@@ -131,6 +133,64 @@ TEST(LCHARCaseCompare, RefusesNullWithoutWriting) {
     EXPECT_EQ(lstrcasecmp("a", nullptr, &cmp), DUV_INVALID_ARGUMENT);
     EXPECT_EQ(lstrcasecmp("a", "a", nullptr), DUV_INVALID_ARGUMENT);
     EXPECT_EQ(cmp, 12345);
+}
+
+// The block path against the byte loop: every offset within a block, every
+// length to three blocks, and a stop (a case-only change, another letter, a
+// high byte, an early terminator in either string) at every position.
+TEST(LCHARCaseCompare, BlockPathAgreesWithTheByteLoop) {
+#if DUV_HAVE_CASE_BLOCKS
+    alignas(16) char one[80];
+    alignas(16) char two[80];
+    const char changes[] = {'Q', 'q', '_', '[', '`', '{', '@', '\x80', '\xE9', '\xFF', '\0'};
+    size_t checked = 0;
+    for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t length = 0; length <= 48; ++length) {
+            for (size_t at = 0; at <= length; ++at) {
+                for (char change : changes) {
+                    std::memset(one, 'x', sizeof one);
+                    std::memset(two, 'y', sizeof two);
+                    char* a = one + offset;
+                    char* b = two + offset;
+                    for (size_t i = 0; i < length; ++i) a[i] = static_cast<char>((i % 2 ? 'a' : 'A') + i % 26);
+                    for (size_t i = 0; i < length; ++i) b[i] = static_cast<char>(a[i] ^ (i % 3 ? 0x20 : 0));
+                    a[length] = b[length] = '\0';
+                    b[at] = change;
+                    ASSERT_EQ(duv::caseCompareAligned(a, b), duv::caseCompareBytewise(a, b)) << offset << " " << at;
+                    ASSERT_EQ(duv::caseCompareAligned(b, a), duv::caseCompareBytewise(b, a)) << offset << " " << at;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+#else
+    GTEST_SKIP() << "this processor has no 16-byte block path";
+#endif
+}
+
+// A string that ends at the last byte of a readable page, followed by one
+// that is not, is compared without a fault at every offset.
+TEST(LCHARCaseCompare, StopsAtTheEndOfTheLastReadablePage) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* base = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(base, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(base) + page, page, PROT_NONE), 0);
+    char* end = static_cast<char*>(base) + page;
+    for (size_t length = 0; length < 40; ++length) {
+        char* a = end - length - 1;
+        std::memset(a, 'k', length);
+        a[length] = '\0';
+        std::string upper(length, 'K');
+        int32_t cmp = 1;
+        EXPECT_EQ(lstrcasecmp(a, upper.c_str(), &cmp), DUV_SUCCESS);
+        EXPECT_EQ(cmp, 0) << length;
+        EXPECT_EQ(lstrcasecmp(upper.c_str(), a, &cmp), DUV_SUCCESS);
+        EXPECT_EQ(cmp, 0) << length;
+        EXPECT_EQ(lstrcasecmp(a, a, &cmp), DUV_SUCCESS);
+        EXPECT_EQ(cmp, 0) << length;
+    }
+    munmap(base, 2 * page);
 }
 
 TEST(LCHARCase, MapsOnlyAsciiLetters) {
@@ -498,6 +558,27 @@ TEST(LCHARWrite, RoundTripsInEveryRadixWithinTheBuffer) {
             } else {
                 EXPECT_EQ(stext, text);
             }
+        }
+    }
+}
+
+// Each count of digits begins and ends where printf says, in both fast
+// radices and either sign.
+TEST(LCHARWrite, MatchesPrintfAtEveryChangeInTheNumberOfDigits) {
+    std::vector<uint32_t> values = {0, kUMax, 0x80000000u, 0x7FFFFFFFu};
+    for (uint64_t p = 10; p <= kUMax; p *= 10) values.insert(values.end(), {uint32_t(p - 1), uint32_t(p)});
+    for (uint64_t p = 16; p <= kUMax; p *= 16) values.insert(values.end(), {uint32_t(p - 1), uint32_t(p)});
+    for (uint32_t v : values) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%u", v);
+        EXPECT_EQ(writeExactly(writeUnsigned, v, 10), expected);
+        std::snprintf(expected, sizeof expected, "%x", v);
+        EXPECT_EQ(writeExactly(writeUnsigned, v, 16), expected);
+        EXPECT_EQ(writeExactly(writeSigned, static_cast<int32_t>(v), 16), expected);
+        for (int64_t s : {int64_t{static_cast<int32_t>(v)}, -int64_t{static_cast<int32_t>(v)}}) {
+            if (s < kMin || s > kMax) continue;
+            std::snprintf(expected, sizeof expected, "%d", static_cast<int>(s));
+            EXPECT_EQ(writeExactly(writeSigned, s, 10), expected);
         }
     }
 }

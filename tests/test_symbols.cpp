@@ -69,8 +69,9 @@ const Names kInterface = {
     "printGetLastErrorInternal",
 };
 
-// Added by the toolchain's start files on some linkers, not by the library.
-const Names kToolchain = {"_init", "_fini"};
+// Added by the toolchain's start files on some linkers, not by the library,
+// and the linker's symbol for the version node that the functions carry.
+const Names kToolchain = {"_init", "_fini", "DUV_PORTABLE_1.0"};
 
 // The names of a that b lacks.
 Names without(const Names& a, const Names& b) {

@@ -1,6 +1,8 @@
 #include "LCHAR.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -12,6 +14,7 @@
 
 #include "DUV_ReturnCode.h"
 #include "LCHARClass.h"
+#include "LCHARCompare.h"
 #include "plog.h"
 #include "plogInternal.h"
 
@@ -64,49 +67,107 @@ void insertInto(const LCHAR* source, size_t s, LCHAR* target, size_t offset, siz
 // ---------------------------------------------------------------------------
 // Writing numbers
 
-// Room for 32 binary digits and the terminator.
-constexpr size_t kScratchSize = 33;
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36; }
 
-// Writes the digits of value from text[0] on, least significant first, then
-// reverses them; returns their count, at least one.
-size_t writeDigits(uint32_t value, uint32_t radix, LCHAR* text) {
-    size_t n = 0;
-    do {
-        text[n++] = kDigits[value % radix];
-        value /= radix;
-    } while (value != 0);
-    std::reverse(text, text + n);
-    return n;
-}
+// The writers first count the digits, so that a text that does not fit
+// leaves the buffer untouched, and then write them straight into place from
+// the last digit back. Radix 10 and 16, the common ones, have their own
+// counting and writing steps; with them both writers run at RATIO of
+// std::to_chars, where the general loop, a division per digit and a copy out
+// of a scratch buffer, ran at 0.4 to 0.7 (docs/performance.md).
 
-struct Scratch {
-    LCHAR text[kScratchSize];
-    size_t length;
+constexpr uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+
+// "00" to "99": two decimal digits per division.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Each radix gives the number of digits of a value and writes them so that
+// the last one lands just before end.
+struct Decimal {
+    // A value of w bits has floor((w - 1) * 1233 / 4096) + 1 digits or one
+    // more (1233 / 4096 is just above log10(2)); the table settles which.
+    static constexpr size_t count(uint32_t value) {
+        const int bits = std::bit_width(value | 1u);
+        const uint32_t guess = static_cast<uint32_t>((bits - 1) * 1233) >> 12;
+        return guess + 1 + (guess + 1 < 10 && value >= kPowersOf10[guess + 1]);
+    }
+    static void put(uint32_t value, LCHAR* end) {
+        for (; value >= 100; value /= 100) {
+            end -= 2;
+            std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+        }
+        if (value >= 10) {
+            std::memcpy(end - 2, &kDigitPairs[2 * value], 2);
+        } else {
+            end[-1] = static_cast<LCHAR>('0' + value);
+        }
+    }
 };
 
-Scratch unsignedText(uint32_t value, uint32_t radix) {
-    Scratch s;
-    s.length = writeDigits(value, radix, s.text);
-    s.text[s.length] = '\0';
-    return s;
+struct Hexadecimal {
+    static constexpr size_t count(uint32_t value) { return static_cast<size_t>(std::bit_width(value | 1u) + 3) / 4; }
+    static void put(uint32_t value, LCHAR* end) {
+        do {
+            *--end = kDigits[value & 0xF];
+            value >>= 4;
+        } while (value != 0);
+    }
+};
+
+struct AnyRadix {
+    uint32_t radix;
+    constexpr size_t count(uint32_t value) const {
+        size_t n = 1;
+        for (; value >= radix; value /= radix) ++n;
+        return n;
+    }
+    void put(uint32_t value, LCHAR* end) const {
+        do {
+            *--end = kDigits[value % radix];
+            value /= radix;
+        } while (value != 0);
+    }
+};
+
+static_assert(Decimal::count(0) == 1 && Decimal::count(9) == 1 && Decimal::count(10) == 2);
+static_assert(Decimal::count(999999999) == 9 && Decimal::count(1000000000) == 10);
+static_assert(Decimal::count(UINT32_MAX) == 10 && Hexadecimal::count(UINT32_MAX) == 8);
+static_assert(Hexadecimal::count(0xF) == 1 && Hexadecimal::count(0x10) == 2 && AnyRadix{2}.count(UINT32_MAX) == 32);
+
+// lultostr reports the length of the text whatever the outcome, litostr
+// only when the text does not fit.
+enum class Report { always, onOverflow };
+
+// The text is an optional minus sign and the digits of magnitude.
+template <Report report, class Radix>
+DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
+    const size_t length = size_t{minus} + radix.count(magnitude);
+    const uint32_t size = *bufferLength;
+    const bool fits = size > length;
+    if (report == Report::always || !fits) *bufferLength = static_cast<uint32_t>(length);
+    if (!fits) return DUV_BUFFER_OVERFLOW;
+    if (minus) buffer[0] = '-';
+    radix.put(magnitude, buffer + length);
+    buffer[length] = '\0';
+    return DUV_SUCCESS;
 }
 
-Scratch signedText(int32_t value, uint32_t radix) {
-    if (radix != 10 || value >= 0) return unsignedText(static_cast<uint32_t>(value), radix);
-    Scratch s;
-    s.text[0] = '-';
-    // Unsigned negation keeps -2147483648 exact.
-    s.length = 1 + writeDigits(0u - static_cast<uint32_t>(value), radix, s.text + 1);
-    s.text[s.length] = '\0';
-    return s;
+template <Report report>
+DUV_ReturnCode writeInRadix(uint32_t radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
+    if (radix == 10) return writeNumber<report>(Decimal{}, minus, magnitude, buffer, bufferLength);
+    if (radix == 16) return writeNumber<report>(Hexadecimal{}, minus, magnitude, buffer, bufferLength);
+    return writeNumber<report>(AnyRadix{radix}, minus, magnitude, buffer, bufferLength);
 }
-
-bool fits(const Scratch& s, uint32_t size) { return size > s.length; }
-
-void copyOut(const Scratch& s, LCHAR* buffer) { std::memcpy(buffer, s.text, s.length + 1); }
 
 // ---------------------------------------------------------------------------
 // Parsing numbers
@@ -300,18 +361,8 @@ DUV_API DUV_ReturnCode lstrtrim(LCHAR* string) {
 
 DUV_API DUV_ReturnCode lstrcasecmp(const LCHAR* string1, const LCHAR* string2, int32_t* comparison) {
     if (!string1 || !string2 || !comparison) return DUV_INVALID_ARGUMENT;
-    for (size_t i = 0;; ++i) {
-        const int32_t a = duv::comparisonValue(string1[i]);
-        const int32_t b = duv::comparisonValue(string2[i]);
-        if (a != b) {
-            *comparison = a - b;
-            return DUV_SUCCESS;
-        }
-        if (string1[i] == '\0') {
-            *comparison = 0;
-            return DUV_SUCCESS;
-        }
-    }
+    *comparison = duv::caseCompare(string1, string2);
+    return DUV_SUCCESS;
 }
 
 DUV_API DUV_ReturnCode lstrupr(LCHAR* string) { return mapCase<duv::toUpper>(string); }
@@ -357,23 +408,16 @@ DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferL
     // Outside 2..36 there is no digit alphabet: 0 would divide by zero and
     // 1 would never bring the value down to 0.
     if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
-    const Scratch text = unsignedText(value, radix);
-    const uint32_t size = *bufferLength;
-    *bufferLength = static_cast<uint32_t>(text.length);
-    if (!fits(text, size)) return DUV_BUFFER_OVERFLOW;
-    copyOut(text, buffer);
-    return DUV_SUCCESS;
+    return writeInRadix<Report::always>(radix, false, value, buffer, bufferLength);
 }
 
 DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
-    const Scratch text = signedText(value, radix);
-    if (!fits(text, *bufferLength)) {
-        *bufferLength = static_cast<uint32_t>(text.length);
-        return DUV_BUFFER_OVERFLOW;
-    }
-    copyOut(text, buffer);
-    return DUV_SUCCESS;
+    // Only radix 10 has a sign; elsewhere the 32-bit pattern is written.
+    // Unsigned negation keeps -2147483648 exact.
+    const bool minus = radix == 10 && value < 0;
+    const uint32_t pattern = static_cast<uint32_t>(value);
+    return writeInRadix<Report::onOverflow>(radix, minus, minus ? 0u - pattern : pattern, buffer, bufferLength);
 }
 
 // ---------------------------------------------------------------------------

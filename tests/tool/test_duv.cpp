@@ -1,15 +1,5 @@
 // duv as a user runs it: what it prints, how it exits, and what it leaves
 // on disk when it fails.
-#include <errno.h>
-#include <fcntl.h>
-#include <pty.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,13 +11,13 @@
 #include <vector>
 
 #include "DUV_Portable.h"
+#include "run_duv.h"
 #include "tempdir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using duv_run::Stdin;
 
 struct Result {
     int status = -1;
@@ -40,42 +30,6 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the tool closed its end early
-        done += static_cast<size_t>(n);
-    }
-}
-
-// Starts duv with fds[0..2] as its standard streams; returns the pid.
-pid_t Spawn(const std::vector<std::string>& args, const int fds[3]) {
-    std::vector<std::string> words = {DUV_TOOL_FILE};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
-    return pid;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-enum class Stdin { kNone, kPipe };
-
 class DuvTest : public ::testing::Test {
 protected:
     // Runs duv. With Stdin::kPipe, input arrives through a pipe, which has
@@ -84,25 +38,15 @@ protected:
                const std::string& input = "", const char* stdoutPath = nullptr) {
         const std::string outPath = stdoutPath ? stdoutPath : io_.file("out");
         const std::string errPath = io_.file("err");
-        int pipeFds[2] = {-1, -1};
-        int fds[3];
-        if (mode == Stdin::kPipe) {
-            EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-            fds[0] = pipeFds[0];
-        } else {
-            fds[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        }
-        fds[1] = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        fds[2] = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const pid_t pid = Spawn(args, fds);
-        for (int fd : fds) close(fd);
-        if (mode == Stdin::kPipe) {
-            std::thread writer([&] { WriteAll(pipeFds[1], input); });
-            writer.join();
-            close(pipeFds[1]);
-        }
         Result r;
-        r.status = Wait(pid);
+        {
+            duv_run::Process duv(args, {mode, outPath, errPath});
+            if (mode == Stdin::kPipe) {
+                duv.Write(input);
+                duv.CloseInput();
+            }
+            r.status = duv.Wait();
+        }
         if (!stdoutPath) r.out = ReadFile(outPath);
         r.err = ReadFile(errPath);
         return r;
@@ -200,17 +144,18 @@ TEST_F(DuvTest, CrcReportsADirectory) {
 }
 
 TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
+    if (const char* why = duv_run::WhyNoUnreadableFiles()) GTEST_SKIP() << why;
     const std::string locked = Write("locked", "x");
-    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    fs::permissions(locked, fs::perms::none);
     const Result r = Run({"crc", locked});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "duv: " + locked + ": cannot open: Permission denied (DUV_OPEN_ERROR)\n");
 }
 
 TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
+    if (const char* why = duv_run::WhyNoFullDevice()) GTEST_SKIP() << why;
     const std::string a = Write("a", "123456789");
-    const Result r = Run({"crc", a}, Stdin::kNone, "", "/dev/full");
+    const Result r = Run({"crc", a}, Stdin::kNone, "", duv_run::kFullDevice);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "duv: standard output: cannot write: No space left on device (DUV_WRITE_ERROR)\n");
@@ -362,20 +307,32 @@ TEST_F(DuvTest, SwapAcrossBlocksEqualsOneSwapOfTheWhole) {
 }
 
 TEST_F(DuvTest, SwapInPlaceKeepsTheModeAndFollowsALink) {
+    if (const char* why = duv_run::WhyNoPermissionBits()) GTEST_SKIP() << why;
     const std::string file = Write("data", Bytes({1, 2, 3, 4}));
-    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    fs::permissions(file, fs::perms(0640));
     const std::string link = work_.file("link");
-    ASSERT_EQ(symlink("data", link.c_str()), 0);
+    fs::create_symlink("data", link);
 
     const Result r = Run({"swap", "-s", "2", link});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(file), Bytes({2, 1, 4, 3}));
-    struct stat st;
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
-    ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
     EXPECT_EQ(Names(), (std::set<std::string>{"data", "link"}));
+}
+
+// A read-only file is replaced as any other (a rename needs only the
+// directory's permission), and the result is read-only again.
+TEST_F(DuvTest, SwapInPlaceOfAReadOnlyFileKeepsItReadOnly) {
+    const std::string file = Write("data", Bytes({1, 2, 3, 4}));
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file, readOnly);
+
+    const Result r = Run({"swap", "-s", "2", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), Bytes({2, 1, 4, 3}));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, readOnly);
+    EXPECT_EQ(Names(), std::set<std::string>{"data"});
 }
 
 TEST_F(DuvTest, SwapRefusesALengthThatIsNoMultipleAndWritesNothing) {
@@ -407,7 +364,7 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
     const std::string missing = work_.file("missing");
     const std::string nodir = work_.file("nodir/out");
     const std::string sub = work_.file("sub");
-    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(sub));
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -419,8 +376,8 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
              ": cannot create a temporary file beside it: No such file or directory (DUV_OPEN_ERROR)\n"},
         {{"swap", "-s", "2", "-o", sub, file},
          "duv: " + sub + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
-        {{"swap", "-s", "2", "-o", "/dev/null", file},
-         "duv: /dev/null: not a regular file (DUV_INVALID_ARGUMENT)\n"},
+        {{"swap", "-s", "2", "-o", duv_run::kNullDevice, file},
+         "duv: " + std::string(duv_run::kNullDevice) + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
         {{"swap", "-s", "2", sub},
          "duv: " + sub + ": a directory cannot be swapped (DUV_INVALID_ARGUMENT)\n"},
         {{"swap", "-s", "2", "-o", work_.file("out"), sub},
@@ -435,26 +392,23 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
     EXPECT_EQ(ReadFile(file), Bytes({1, 2, 3, 4}));
     EXPECT_EQ(Names(), (std::set<std::string>{"data", "sub"}));
     EXPECT_TRUE(fs::is_empty(sub));
-    struct stat st;
-    ASSERT_EQ(stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_FALSE(fs::is_regular_file(duv_run::kNullDevice)) << "the device was replaced by a file";
 }
 
 // A write that fails half-way (here: past the file-size limit, which duv
 // inherits) is reported as a write failure and leaves the target whole.
 TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
+    if (const char* why = duv_run::WhyNoFileSizeLimit()) GTEST_SKIP() << why;
     const std::string data(3 * (1u << 20), 'z');
     const std::string file = Write("data", data);
     const std::string out = work_.file("out");
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const rlimit small = {(1u << 20) + 100, saved.rlim_max};
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Result inPlace = Run({"swap", "-s", "2", file});
-    const Result toOut = Run({"swap", "-s", "2", "-o", out, file});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, SIG_DFL);
+    Result inPlace, toOut;
+    {
+        const duv_run::FileSizeLimit limit((1u << 20) + 100);
+        ASSERT_TRUE(limit.active());
+        inPlace = Run({"swap", "-s", "2", file});
+        toOut = Run({"swap", "-s", "2", "-o", out, file});
+    }
 
     EXPECT_EQ(inPlace.status, 1);
     EXPECT_EQ(inPlace.err, "duv: " + file + ": cannot write: File too large (DUV_WRITE_ERROR)\n");
@@ -467,15 +421,10 @@ TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
 // An interrupt while the result is being written removes the temporary
 // file; the target never appears.
 TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-    const std::string outPath = io_.file("out");
-    const std::string errPath = io_.file("err");
-    int fds[3] = {pipeFds[0], open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
-                  open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-    const pid_t pid = Spawn({"swap", "-s", "2", "-o", work_.file("result"), "-"}, fds);
-    for (int fd : fds) close(fd);
-    WriteAll(pipeFds[1], "abcd");  // the tool now waits for more input
+    duv_run::Process duv({"swap", "-s", "2", "-o", work_.file("result"), "-"},
+                         {Stdin::kPipe, io_.file("out"), io_.file("err")});
+    ASSERT_TRUE(duv.started());
+    duv.Write("abcd");  // duv now waits for more input
 
     // The temporary file is made before the first read; wait for it.
     bool seen = false;
@@ -484,9 +433,9 @@ TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(seen) << "no temporary file appeared";
-    kill(pid, SIGTERM);
-    EXPECT_EQ(Wait(pid), 128 + SIGTERM);
-    close(pipeFds[1]);
+    duv.Interrupt();
+    EXPECT_EQ(duv.Wait(), duv_run::kInterruptedStatus);
+    duv.CloseInput();
     EXPECT_TRUE(Names().empty());
 }
 
@@ -567,42 +516,25 @@ TEST_F(DuvTest, HelpAndVersion) {
 // on standard error, and the line is cleared at the end. The second block
 // arrives after a pause; the output is what counts, not the time.
 TEST_F(DuvTest, ProgressOnATerminalForASlowInput) {
-    int master = -1, slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    fcntl(master, F_SETFD, FD_CLOEXEC);
-    fcntl(slave, F_SETFD, FD_CLOEXEC);
-    int pipeFds[2];
-    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    if (const char* why = duv_run::WhyNoTerminal()) GTEST_SKIP() << why;
     const std::string outPath = io_.file("out");
-    int fds[3] = {pipeFds[0], open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
-                  slave};
-    const pid_t pid = Spawn({"crc"}, fds);
-    close(fds[0]);
-    close(fds[1]);
-    close(slave);
+    duv_run::Streams streams;
+    streams.in = Stdin::kPipe;
+    streams.outPath = outPath;
+    streams.errOnTerminal = true;
+    duv_run::Process duv({"crc"}, streams);
+    ASSERT_TRUE(duv.started());
 
     const std::string block(1u << 20, 'a');
     std::thread writer([&] {
-        WriteAll(pipeFds[1], block);
+        duv.Write(block);
         std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-        WriteAll(pipeFds[1], block);
-        close(pipeFds[1]);
+        duv.Write(block);
+        duv.CloseInput();
     });
-    std::string screen;
-    char buf[256];
-    for (;;) {
-        const ssize_t n = read(master, buf, sizeof buf);
-        if (n > 0) {
-            screen.append(buf, static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;  // EIO once the tool has closed the terminal
-        }
-    }
+    const std::string screen = duv.ReadTerminal();
     writer.join();
-    close(master);
-    EXPECT_EQ(Wait(pid), 0);
+    EXPECT_EQ(duv.Wait(), 0);
 
     const std::string data = block + block;
     char expected[32];

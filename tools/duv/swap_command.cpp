@@ -190,11 +190,14 @@ int RunSwap(int argc, char** argv) {
         ReportFileError(inputName, "not a regular file: give -o OUT", DUV_INVALID_ARGUMENT, 0);
     } else if (ResolveTarget(outputName, &target) &&
                output.Open(target.path, outputName, target.keep) &&
-               SwapStream(input, inputName, length, size, &output, outputName) &&
-               output.Commit()) {
-        status = kExitOk;
+               SwapStream(input, inputName, length, size, &output, outputName)) {
+        // Read to its end, the input is closed before the rename: Windows
+        // replaces no file that is open, and an in-place swap replaces it.
+        CloseInput(input);
+        input = nullptr;
+        if (output.Commit()) status = kExitOk;
     }
-    CloseInput(input);
+    if (input) CloseInput(input);
     return FinishOutput(status);
 }
 
