@@ -64,30 +64,47 @@ void writeUnsigned(benchmark::State& state, Write write) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The radix is the benchmark's argument, 10 or 16. In radix 16 litostr
+// writes the 32-bit pattern of a negative value, so std::to_chars is given
+// that pattern as an unsigned value there.
+uint32_t radixOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
+
 void litostr_duv(benchmark::State& state) {
-    writeSigned(state, [](char* b, int32_t v) {
+    const uint32_t radix = radixOf(state);
+    writeSigned(state, [radix](char* b, int32_t v) {
         uint32_t length = 16;
-        litostr(v, b, &length, 10);
+        litostr(v, b, &length, radix);
     });
 }
 void litostr_toChars(benchmark::State& state) {
-    writeSigned(state, [](char* b, int32_t v) { *std::to_chars(b, b + 15, v).ptr = '\0'; });
+    if (radixOf(state) == 16) {
+        writeSigned(state, [](char* b, int32_t v) { *std::to_chars(b, b + 15, static_cast<uint32_t>(v), 16).ptr = '\0'; });
+    } else {
+        writeSigned(state, [](char* b, int32_t v) { *std::to_chars(b, b + 15, v).ptr = '\0'; });
+    }
 }
 void litostr_snprintf(benchmark::State& state) {
-    writeSigned(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%d", static_cast<int>(v)); });
+    if (radixOf(state) == 16) {
+        writeSigned(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%x", static_cast<unsigned>(v)); });
+    } else {
+        writeSigned(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%d", static_cast<int>(v)); });
+    }
 }
 
 void lultostr_duv(benchmark::State& state) {
-    writeUnsigned(state, [](char* b, uint32_t v) {
+    const uint32_t radix = radixOf(state);
+    writeUnsigned(state, [radix](char* b, uint32_t v) {
         uint32_t length = 16;
-        lultostr(v, b, &length, 10);
+        lultostr(v, b, &length, radix);
     });
 }
 void lultostr_toChars(benchmark::State& state) {
-    writeUnsigned(state, [](char* b, uint32_t v) { *std::to_chars(b, b + 15, v).ptr = '\0'; });
+    const int radix = static_cast<int>(radixOf(state));
+    writeUnsigned(state, [radix](char* b, uint32_t v) { *std::to_chars(b, b + 15, v, radix).ptr = '\0'; });
 }
 void lultostr_snprintf(benchmark::State& state) {
-    writeUnsigned(state, [](char* b, uint32_t v) { std::snprintf(b, 16, "%u", static_cast<unsigned>(v)); });
+    const char* format = radixOf(state) == 16 ? "%x" : "%u";
+    writeUnsigned(state, [format](char* b, uint32_t v) { std::snprintf(b, 16, format, static_cast<unsigned>(v)); });
 }
 
 template <typename Parse>
@@ -112,17 +129,16 @@ void lstrtoi_strtol(benchmark::State& state) {
     });
 }
 
-// Pairs of identifiers that differ in case only, and every eighth pair in
-// one letter as well, so that both the full walk and the early exit count.
+// Pairs of identifiers of 4 to 40 letters that differ in case only, so that
+// every comparison walks both strings to their terminators.
 const std::vector<std::pair<std::string, std::string>>& casePairs() {
     static const std::vector<std::pair<std::string, std::string>> v = [] {
         std::mt19937 rng(11);
         std::vector<std::pair<std::string, std::string>> out;
         for (size_t i = 0; i < kInputs; ++i) {
-            std::string a(8 + rng() % 24, 'a'), b;
+            std::string a(4 + rng() % 37, 'a'), b;
             for (char& c : a) c = static_cast<char>('a' + rng() % 26);
             for (char c : a) b += (rng() & 1) ? static_cast<char>(c - 'a' + 'A') : c;
-            if (i % 8 == 0) b[rng() % b.size()] = '_';
             out.emplace_back(a, b);
         }
         return out;
@@ -152,12 +168,12 @@ void lstrcasecmp_libc(benchmark::State& state) {
     compare(state, [](const char* a, const char* b) { return strcasecmp(a, b); });
 }
 
-BENCHMARK(litostr_duv)->Name("Convert.litostr/duv");
-BENCHMARK(litostr_toChars)->Name("Convert.litostr/std::to_chars");
-BENCHMARK(litostr_snprintf)->Name("Convert.litostr/snprintf");
-BENCHMARK(lultostr_duv)->Name("Convert.lultostr/duv");
-BENCHMARK(lultostr_toChars)->Name("Convert.lultostr/std::to_chars");
-BENCHMARK(lultostr_snprintf)->Name("Convert.lultostr/snprintf");
+BENCHMARK(litostr_duv)->Arg(10)->Arg(16)->Name("Convert.litostr/duv");
+BENCHMARK(litostr_toChars)->Arg(10)->Arg(16)->Name("Convert.litostr/std::to_chars");
+BENCHMARK(litostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.litostr/snprintf");
+BENCHMARK(lultostr_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr/duv");
+BENCHMARK(lultostr_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr/std::to_chars");
+BENCHMARK(lultostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.lultostr/snprintf");
 BENCHMARK(lstrtoi_duv)->Name("Convert.lstrtoi/duv");
 BENCHMARK(lstrtoi_strtol)->Name("Convert.lstrtoi/strtol");
 BENCHMARK(lstrcasecmp_duv)->Name("Convert.lstrcasecmp/duv");

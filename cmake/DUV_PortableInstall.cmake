@@ -2,8 +2,10 @@
 # file, all below the GNU install directories of the chosen prefix.
 #
 #   <prefix>/include/DUV_Portable/*.h, DUV_Portable.hpp
+#   <prefix>/include/DUV_Portable.h, DUV_Portable.hpp (forwarding headers)
 #   <libdir>/libDUV_Portable.so.1.0.0, .so.1 (the SONAME), .so
-#   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file
+#   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file,
+#     DUV_Portable{Shared,Static}Targets.cmake, DUV_PortableToolTargets.cmake
 #   <libdir>/pkgconfig/DUV_Portable.pc
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -11,29 +13,71 @@ include(CMakePackageConfigHelpers)
 set(DUV_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/DUV_Portable
     CACHE STRING "Where the CMake package files go, below the prefix")
 
-install(TARGETS DUV_Portable EXPORT DUV_PortableTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
-          NAMELINK_COMPONENT Development
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+# Header layout. Callers put include/ on their path, never include/DUV_Portable/
+# itself, where names such as ptypes.h or plog.h would meet other libraries'
+# headers. They write <DUV_Portable/plog.h>, or <DUV_Portable.h> and
+# <DUV_Portable.hpp>, which forward to the same files. The headers include
+# each other with quotes, which are found beside the including file under
+# either spelling.
+#
+# The build tree gives add_subdirectory() users the same spellings: its
+# include/DUV_Portable/ holds one forwarding header per source header.
+set(DUV_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+file(GLOB duv_public_headers CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/portable/include/*.h
+  ${PROJECT_SOURCE_DIR}/portable/include/*.hpp)
+foreach(header IN LISTS duv_public_headers)
+  get_filename_component(name ${header} NAME)
+  file(CONFIGURE OUTPUT ${DUV_INCLUDE_DIR}/DUV_Portable/${name}
+    CONTENT "#include \"${header}\"\n" @ONLY)
+endforeach()
+foreach(name DUV_Portable.h DUV_Portable.hpp)
+  file(CONFIGURE OUTPUT ${DUV_INCLUDE_DIR}/${name} CONTENT
+    "/* The short spelling of <DUV_Portable/${name}>. */\n#include \"DUV_Portable/${name}\"\n"
+    @ONLY)
+endforeach()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/portable/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable
   COMPONENT Development
   FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
-
-install(EXPORT DUV_PortableTargets
-  NAMESPACE DUV::
-  FILE DUV_PortableTargets.cmake
-  DESTINATION ${DUV_INSTALL_CMAKEDIR}
+install(FILES ${DUV_INCLUDE_DIR}/DUV_Portable.h ${DUV_INCLUDE_DIR}/DUV_Portable.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   COMPONENT Development)
 
-# A static archive's users link its dependencies themselves.
+# The shared and the static library may be installed into one prefix, by
+# two builds: each build exports its own kind, as DUV::Portable_shared or
+# DUV::Portable_static, and the package file chooses DUV::Portable among
+# those it finds. Everything else installed is the same for both kinds.
 if(BUILD_SHARED_LIBS)
-  set(DUV_PACKAGE_STATIC OFF)
+  set(DUV_LIBRARY_KIND shared)
+  set(DUV_LIBRARY_KIND_FILE Shared)
 else()
-  set(DUV_PACKAGE_STATIC ON)
+  set(DUV_LIBRARY_KIND static)
+  set(DUV_LIBRARY_KIND_FILE Static)
 endif()
+set_target_properties(DUV_Portable PROPERTIES EXPORT_NAME Portable_${DUV_LIBRARY_KIND})
+
+install(TARGETS DUV_Portable EXPORT DUV_PortableLibraryTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
+          NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+install(EXPORT DUV_PortableLibraryTargets
+  NAMESPACE DUV::
+  FILE DUV_Portable${DUV_LIBRARY_KIND_FILE}Targets.cmake
+  DESTINATION ${DUV_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+# The tool's file of its own, so that a package of the library alone (as
+# Debian's libduv-portable-dev) does not name a program it lacks.
+if(TARGET duv)
+  install(EXPORT DUV_PortableTargets
+    NAMESPACE DUV::
+    FILE DUV_PortableToolTargets.cmake
+    DESTINATION ${DUV_INSTALL_CMAKEDIR}
+    COMPONENT Runtime)
+endif()
+
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableConfig.cmake.in
   ${PROJECT_BINARY_DIR}/DUV_PortableConfig.cmake
@@ -66,9 +110,17 @@ else()
   set(DUV_PC_PREFIX "\${pcfiledir}/${DUV_PC_UP}")
 endif()
 duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
-duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable")
+duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # What a static link needs besides the archive: the C++ runtime and threads.
 set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
+# A static library's callers declare its functions without a DLL's import
+# (DUV_Export.h). pkg-config --static says so wherever the archive is; an
+# install of the static library alone says so in its plain flags too.
+if(BUILD_SHARED_LIBS)
+  set(DUV_PC_CFLAGS "")
+else()
+  set(DUV_PC_CFLAGS " -DDUV_PORTABLE_STATIC")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DUV_Portable.pc.in
   ${PROJECT_BINARY_DIR}/DUV_Portable.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/DUV_Portable.pc

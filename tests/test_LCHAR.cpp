@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -16,8 +15,10 @@
 #include <vector>
 
 #include "DUV_ReturnCode.h"
+#include "../portable/src/LCHARCompare.h"
 #include "LCHAR.h"
 #include "capture.h"
+#include "platform.h"
 
 using duv_test::StderrCapture;
 using Lines = std::vector<std::string>;
@@ -130,6 +131,61 @@ TEST(LCHARCaseCompare, RefusesNullWithoutWriting) {
     EXPECT_EQ(lstrcasecmp("a", nullptr, &cmp), DUV_INVALID_ARGUMENT);
     EXPECT_EQ(lstrcasecmp("a", "a", nullptr), DUV_INVALID_ARGUMENT);
     EXPECT_EQ(cmp, 12345);
+}
+
+// The block path against the byte loop: every offset within a block, every
+// length to three blocks, and a stop (a case-only change, another letter, a
+// high byte, an early terminator in either string) at every position.
+TEST(LCHARCaseCompare, BlockPathAgreesWithTheByteLoop) {
+#if DUV_HAVE_CASE_BLOCKS
+    alignas(16) char one[80];
+    alignas(16) char two[80];
+    const char changes[] = {'Q', 'q', '_', '[', '`', '{', '@', '\x80', '\xE9', '\xFF', '\0'};
+    size_t checked = 0;
+    for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t length = 0; length <= 48; ++length) {
+            for (size_t at = 0; at <= length; ++at) {
+                for (char change : changes) {
+                    std::memset(one, 'x', sizeof one);
+                    std::memset(two, 'y', sizeof two);
+                    char* a = one + offset;
+                    char* b = two + offset;
+                    for (size_t i = 0; i < length; ++i) a[i] = static_cast<char>((i % 2 ? 'a' : 'A') + i % 26);
+                    for (size_t i = 0; i < length; ++i) b[i] = static_cast<char>(a[i] ^ (i % 3 ? 0x20 : 0));
+                    a[length] = b[length] = '\0';
+                    b[at] = change;
+                    ASSERT_EQ(duv::caseCompareAligned(a, b), duv::caseCompareBytewise(a, b)) << offset << " " << at;
+                    ASSERT_EQ(duv::caseCompareAligned(b, a), duv::caseCompareBytewise(b, a)) << offset << " " << at;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+#else
+    GTEST_SKIP() << "this processor has no 16-byte block path";
+#endif
+}
+
+// A string that ends at the last byte of a readable page, followed by one
+// that is not, is compared without a fault at every offset.
+TEST(LCHARCaseCompare, StopsAtTheEndOfTheLastReadablePage) {
+    duv_test::PageBeforeGuard pages;
+    ASSERT_TRUE(pages.ok());
+    char* end = pages.end();
+    for (size_t length = 0; length < 40; ++length) {
+        char* a = end - length - 1;
+        std::memset(a, 'k', length);
+        a[length] = '\0';
+        std::string upper(length, 'K');
+        int32_t cmp = 1;
+        EXPECT_EQ(lstrcasecmp(a, upper.c_str(), &cmp), DUV_SUCCESS);
+        EXPECT_EQ(cmp, 0) << length;
+        EXPECT_EQ(lstrcasecmp(upper.c_str(), a, &cmp), DUV_SUCCESS);
+        EXPECT_EQ(cmp, 0) << length;
+        EXPECT_EQ(lstrcasecmp(a, a, &cmp), DUV_SUCCESS);
+        EXPECT_EQ(cmp, 0) << length;
+    }
 }
 
 TEST(LCHARCase, MapsOnlyAsciiLetters) {
@@ -280,51 +336,10 @@ TEST(LCHARInsert, SourceInsideTheTargetBufferIsInsertedIntact) {
     }
 }
 
-// A source of nearly 4 GiB, mapped from one small block many times over so
-// that it costs almost no memory.
-class HugeSource {
-public:
-    static constexpr size_t kChunk = size_t{1} << 24;
-    // Computed in 64 bits: where size_t is 32 bits the shift would not
-    // compile, and the constructor gives up before it uses the value.
-    static constexpr size_t kLength = static_cast<size_t>((uint64_t{1} << 32) - 1);
-
-    HugeSource() {
-        if (sizeof(void*) < 8) return;
-        const size_t total = kLength + 1;
-        void* base = mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (base == MAP_FAILED) return;
-        base_ = static_cast<char*>(base);
-        FILE* block = std::tmpfile();
-        if (!block) return;
-        std::vector<char> fill(kChunk, 'a');
-        const bool written = std::fwrite(fill.data(), 1, kChunk, block) == kChunk && std::fflush(block) == 0;
-        bool mapped = written;
-        for (size_t at = 0; mapped && at + kChunk < total; at += kChunk)
-            mapped = mmap(base_ + at, kChunk, PROT_READ, MAP_SHARED | MAP_FIXED, fileno(block), 0) != MAP_FAILED;
-        std::fclose(block);
-        char* last = base_ + total - kChunk;
-        if (!mapped || mmap(last, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
-                           MAP_FAILED)
-            return;
-        std::memset(last, 'a', kChunk - 1);
-        last[kChunk - 1] = '\0';
-        ok_ = true;
-    }
-    ~HugeSource() {
-        if (base_) munmap(base_, kLength + 1);
-    }
-    HugeSource(const HugeSource&) = delete;
-    HugeSource& operator=(const HugeSource&) = delete;
-
-    bool ok() const { return ok_; }
-    // The last length bytes before the terminator.
-    const char* withLength(size_t length) const { return base_ + (kLength - length); }
-
-private:
-    char* base_ = nullptr;
-    bool ok_ = false;
-};
+// A source of nearly 4 GiB that costs almost no memory. Computed in 64 bits:
+// where size_t is 32 bits the shift would not compile, and no such source
+// is made there.
+constexpr size_t kHugeLength = static_cast<size_t>((uint64_t{1} << 32) - 1);
 
 // Mapping and scanning 4 GiB is cheap natively and under AddressSanitizer,
 // but takes most of a minute under ThreadSanitizer or valgrind; a
@@ -342,9 +357,10 @@ bool slowMemoryTools() {
 }
 
 TEST(LCHARInsert, NeededSizeBeyond32BitsIsRefusedNotWrapped) {
-    if (slowMemoryTools()) GTEST_SKIP() << "too slow under this tool";
-    HugeSource huge;
-    if (!huge.ok()) GTEST_SKIP() << "cannot map a 4 GiB source here";
+    if (sizeof(void*) < 8) GTEST_SKIP() << "a string of 4 GiB does not fit a 32-bit address space";
+    if (slowMemoryTools()) GTEST_SKIP() << "mapping and scanning 4 GiB takes most of a minute under this tool";
+    duv_test::HugeString huge(kHugeLength);
+    if (!huge.ok()) GTEST_SKIP() << "the system refused to map a 4 GiB source";
     Guarded buf(8, "abc");
     StderrCapture err;
 
@@ -500,6 +516,27 @@ TEST(LCHARWrite, RoundTripsInEveryRadixWithinTheBuffer) {
     }
 }
 
+// Each count of digits begins and ends where printf says, in both fast
+// radices and either sign.
+TEST(LCHARWrite, MatchesPrintfAtEveryChangeInTheNumberOfDigits) {
+    std::vector<uint32_t> values = {0, kUMax, 0x80000000u, 0x7FFFFFFFu};
+    for (uint64_t p = 10; p <= kUMax; p *= 10) values.insert(values.end(), {uint32_t(p - 1), uint32_t(p)});
+    for (uint64_t p = 16; p <= kUMax; p *= 16) values.insert(values.end(), {uint32_t(p - 1), uint32_t(p)});
+    for (uint32_t v : values) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%u", v);
+        EXPECT_EQ(writeExactly(writeUnsigned, v, 10), expected);
+        std::snprintf(expected, sizeof expected, "%x", v);
+        EXPECT_EQ(writeExactly(writeUnsigned, v, 16), expected);
+        EXPECT_EQ(writeExactly(writeSigned, static_cast<int32_t>(v), 16), expected);
+        for (int64_t s : {int64_t{static_cast<int32_t>(v)}, -int64_t{static_cast<int32_t>(v)}}) {
+            if (s < kMin || s > kMax) continue;
+            std::snprintf(expected, sizeof expected, "%d", static_cast<int>(s));
+            EXPECT_EQ(writeExactly(writeSigned, s, 10), expected);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // lstrtoi, lstrtoui
 
@@ -608,6 +645,58 @@ TEST(LCHARParse, UnsignedNegatesModulo32BitsAndSaturatesTheMagnitude) {
         uint32_t value = static_cast<uint32_t>(kUnwritten);
         EXPECT_EQ(lstrtoui(c.text, &value, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
         EXPECT_EQ(value, c.value) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+// Radix 0 knows 0x and a leading 0 only, and radix 2 the digits 0 and 1:
+// a "0b" prefix is a 0 followed by a letter on every C library, also those
+// whose own parsers read it as binary.
+TEST(LCHARParse, NoBinaryPrefixInAnyRadix) {
+    const ParseCase cases[] = {
+        {"0b101", 0, DUV_INVALID_ARGUMENT, 0},
+        {"0B11", 2, DUV_INVALID_ARGUMENT, 0},
+        {" -0b1", 0, DUV_INVALID_ARGUMENT, 0},
+        {"+0b1", 2, DUV_INVALID_ARGUMENT, 0},
+        {"0b", 0, DUV_INVALID_ARGUMENT, 0},
+        {"101", 2, DUV_SUCCESS, 5},
+        {"-11", 2, DUV_SUCCESS, -3},
+        {"0", 2, DUV_SUCCESS, 0},
+        {"0b1", 16, DUV_SUCCESS, 0xb1},
+        {"0b1", 12, DUV_SUCCESS, 133},  // b is a digit from radix 12 on
+        {"0x1b", 0, DUV_SUCCESS, 27},
+    };
+    for (const ParseCase& c : cases) {
+        int32_t i = static_cast<int32_t>(kUnwritten);
+        uint32_t u = static_cast<uint32_t>(kUnwritten);
+        EXPECT_EQ(lstrtoi(c.text, &i, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(i, c.value) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(lstrtoui(c.text, &u, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(u, static_cast<uint32_t>(c.value)) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+// Results come back as codes, so no parser leaves ERANGE (or clears the
+// caller's errno), in range or out of it.
+TEST(LCHARParse, EveryParserLeavesErrnoAsTheCallerHadIt) {
+    int32_t i = 0;
+    uint32_t u = 0;
+    float f = 0;
+    int b = 0;
+    for (const char* text : {"99999999999999999999999", "-99999999999999999999999", "1e999", "1e-999", "7"}) {
+        for (int before : {0, EDOM}) {
+            errno = before;
+            lstrtoi(text, &i, 10);
+            EXPECT_EQ(errno, before) << "lstrtoi '" << text << "'";
+            errno = before;
+            lstrtoui(text, &u, 0);
+            EXPECT_EQ(errno, before) << "lstrtoui '" << text << "'";
+            errno = before;
+            lstrtof(text, &f);
+            EXPECT_EQ(errno, before) << "lstrtof '" << text << "'";
+            errno = before;
+            lstrtob(text, &b);
+            EXPECT_EQ(errno, before) << "lstrtob '" << text << "'";
+        }
     }
 }
 

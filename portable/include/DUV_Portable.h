@@ -1,10 +1,11 @@
 /* Everything the library exports.
  *
  * Every header here compiles as C99/C11 and as C++. Installed, they live
- * in include/DUV_Portable/, which the CMake target DUV::Portable and the
- * pkg-config file DUV_Portable put on the include path. C++ callers may
- * include DUV_Portable.hpp instead, which adds owning handles and
- * range-for on top of this. */
+ * in include/DUV_Portable/; the CMake target DUV::Portable and the
+ * pkg-config file DUV_Portable put include/ on the include path, so they
+ * are spelled <DUV_Portable/plog.h>, and this one also <DUV_Portable.h>.
+ * C++ callers may include DUV_Portable.hpp instead, which adds owning
+ * handles and range-for on top of this. */
 #ifndef DUV_PORTABLE_H
 #define DUV_PORTABLE_H
 

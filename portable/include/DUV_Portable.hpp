@@ -16,6 +16,12 @@
 #ifndef DUV_PORTABLE_HPP
 #define DUV_PORTABLE_HPP
 
+/* MSVC keeps __cplusplus at 199711L unless told otherwise; _MSVC_LANG is
+ * the standard it compiles. */
+#if !defined(__cplusplus) || (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "DUV_Portable.hpp needs C++17 or later (-std=c++17, /std:c++17); C programs include DUV_Portable.h"
+#else /* the rest would only add errors of its own below C++17 */
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -263,4 +269,5 @@ inline std::error_code make_error_code(DUV_ReturnCode rc) noexcept {
     return duv::make_error_code(rc);
 }
 
+#endif /* C++17 */
 #endif

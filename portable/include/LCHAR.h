@@ -52,8 +52,9 @@ DUV_API DUV_ReturnCode lstrreplace(LCHAR* string, LCHAR oldChar, LCHAR newChar);
  * DUV_BUFFER_OVERFLOW, not logged, when the result does not fit: the
  * needed size (terminator included) is written to *bufferLength and target
  * is unchanged. DUV_INVALID_ARGUMENT, with the line "DUV_INVALID_ARGUMENT"
- * logged, for a NULL pointer or an offset past target's end. source may
- * lie inside target's buffer. */
+ * logged, for a NULL pointer, an offset past target's end, or a needed
+ * size that does not fit 32 bits (it could not be written back). source
+ * may lie inside target's buffer. */
 DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t offset, uint32_t* bufferLength);
 
 /* Writing numbers. On DUV_BUFFER_OVERFLOW the text length (without the
@@ -80,8 +81,13 @@ DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLen
  * converted beginning (0 when nothing converted). Out-of-range values
  * saturate, or become infinities for lstrtof, without a failure.
  * DUV_INVALID_ARGUMENT for a NULL pointer, no digits, or a number followed
- * by something else; radix 0 picks 16, 8 or 10 from the prefix, and a
- * radix outside 0 and 2 to 36 converts nothing. */
+ * by something else; radix 0 picks 16 for a 0x or 0X prefix, 8 for a
+ * leading 0 and otherwise 10, and a radix outside 0 and 2 to 36 converts
+ * nothing. No other prefix is taken, whatever the C library accepts:
+ * "0b101" stops after its 0, in radix 2 as in radix 0.
+ *
+ * Every result comes back as a code, so the parsers (lstrtob too) leave
+ * errno as the caller had it, also after an out-of-range number. */
 DUV_API DUV_ReturnCode lstrtof(const LCHAR* string, float* value);
 DUV_API DUV_ReturnCode lstrtoi(const LCHAR* string, int32_t* value, int32_t radix);
 /* A leading minus negates modulo 2^32: "-1" gives 4294967295. */

@@ -37,7 +37,9 @@ DUV_API DUV_ReturnCode PFileClose(PFile* file);
 /* Reads one line (at most size - 1 bytes, newline included) into buffer and
  * writes buffer to *line. At the end of the file *line receives NULL and
  * the result is DUV_SUCCESS; nothing read with the error indicator set
- * gives DUV_INVALID_STATE, *line unwritten. line may be NULL. */
+ * gives DUV_INVALID_STATE, *line unwritten. line may be NULL. A size
+ * below 1 gives DUV_INVALID_ARGUMENT with nothing read or written, since
+ * no line could be read into it. */
 DUV_API DUV_ReturnCode PFileFgets(PFile* file, LCHAR* buffer, int32_t size, LCHAR** line);
 /* Writes the byte read (0 to 255) or -1 to *character. -1 with the error
  * indicator set gives DUV_INVALID_STATE; at the end of the file,
@@ -58,7 +60,8 @@ DUV_API DUV_ReturnCode PFileVfprintf(PFile* file, int32_t* charsPrinted, const L
  * stream cannot tell one (a pipe). */
 DUV_API DUV_ReturnCode PFileGetPosition(PFile* file, long* position);
 /* Positions the stream (origin SEEK_SET, SEEK_CUR or SEEK_END) and clears
- * the end-of-file indicator. DUV_SEEK_ERROR on failure. */
+ * the end-of-file indicator. DUV_SEEK_ERROR on failure, and then the
+ * end-of-file indicator is left as it was. */
 DUV_API DUV_ReturnCode PFileSeek(PFile* file, long offset, int origin);
 /* DUV_FLUSH_ERROR when the stream cannot be flushed. */
 DUV_API DUV_ReturnCode PFileFlush(PFile* file);

@@ -2,7 +2,10 @@
  * blocks of 16 and recycled through a free list.
  *
  * By default keys are NUL-terminated strings hashed with the CRC-32/BZIP2
- * of the string and compared with strcmp.
+ * of the string and compared with strcmp. The default comparison is the
+ * library's own function that calls strcmp, not strcmp itself: calling
+ * strcmp through the comparison type would be undefined, so a caller
+ * cannot tell the default by comparing compFunction with strcmp.
  *
  * Keys and values are the caller's pointers, stored as they are: the table
  * never copies, frees or reads them itself, and reads keys only through

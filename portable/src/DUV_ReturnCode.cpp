@@ -47,8 +47,12 @@ static_assert(kNames.size() == DUV_DEADLOCK + 1);
 
 }  // namespace
 
-extern "C" const char* DUV_rc2str(DUV_ReturnCode rc) {
+extern "C" {
+
+const char* DUV_rc2str(DUV_ReturnCode rc) {
     // Negative codes become huge unsigned values and fall out with the rest.
     const auto index = static_cast<uint32_t>(rc);
     return index < kNames.size() ? kNames[index] : "invalid return code";
 }
+
+}  // extern "C"

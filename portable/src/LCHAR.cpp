@@ -1,6 +1,8 @@
 #include "LCHAR.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -12,6 +14,7 @@
 
 #include "DUV_ReturnCode.h"
 #include "LCHARClass.h"
+#include "LCHARCompare.h"
 #include "plog.h"
 #include "plogInternal.h"
 
@@ -64,49 +67,175 @@ void insertInto(const LCHAR* source, size_t s, LCHAR* target, size_t offset, siz
 // ---------------------------------------------------------------------------
 // Writing numbers
 
-// Room for 32 binary digits and the terminator.
-constexpr size_t kScratchSize = 33;
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36; }
 
-// Writes the digits of value from text[0] on, least significant first, then
-// reverses them; returns their count, at least one.
-size_t writeDigits(uint32_t value, uint32_t radix, LCHAR* text) {
-    size_t n = 0;
-    do {
-        text[n++] = kDigits[value % radix];
-        value /= radix;
-    } while (value != 0);
-    std::reverse(text, text + n);
-    return n;
+// The writers first count the digits, so that a text that does not fit
+// leaves the buffer untouched, and then write them straight into place.
+// Radix 10 and 16, the common ones, build all their digits at once in a
+// 64-bit word and store only those of the text, which spares the branch per
+// digit that a loop mispredicts when lengths vary: radix 10 runs at RATIO10
+// of std::to_chars and radix 16 at RATIO16, where a loop of one division
+// per digit and a copy out of a scratch buffer ran at 0.47 and 0.22
+// (docs/performance.md). Other radices keep that loop.
+
+constexpr uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Characters in a word, the first in the lowest byte, stored in that order
+// whatever the byte order of the host.
+template <typename Word>
+void storeWord(LCHAR* to, Word chars) {
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof(Word) == 2) chars = __builtin_bswap16(chars);
+        if constexpr (sizeof(Word) == 4) chars = __builtin_bswap32(chars);
+        if constexpr (sizeof(Word) == 8) chars = __builtin_bswap64(chars);
+    }
+    std::memcpy(to, &chars, sizeof chars);
 }
 
-struct Scratch {
-    LCHAR text[kScratchSize];
-    size_t length;
+// Stores n (1 to 8) characters and a terminator: the characters are the
+// first n of chars, whose bytes past them are zero where n is below 8. Two
+// stores, which may overlap, write exactly those n + 1 bytes.
+void storeText(LCHAR* to, uint64_t chars, size_t n) {
+    if (n >= 7) {
+        storeWord(to, chars);
+        to[n] = '\0';
+    } else if (n >= 3) {
+        storeWord(to, static_cast<uint32_t>(chars));
+        storeWord(to + n - 3, static_cast<uint32_t>(chars >> (8 * (n - 3))));
+    } else {
+        storeWord(to, static_cast<uint16_t>(chars));
+        storeWord(to + n - 1, static_cast<uint16_t>(chars >> (8 * (n - 1))));
+    }
+}
+
+// The eight decimal digits of a value below 10^8, leading zeros included,
+// the first in the lowest byte. The value is split into lanes of four digits,
+// each lane into two of two, and those into single digits; each split
+// divides every lane at once, by a multiplication and a shift that are
+// exact over the lane's range (checked below).
+constexpr uint64_t eightDecimalDigits(uint32_t value) {
+    const uint64_t fours = (value / 10000) | (uint64_t{value % 10000} << 32);
+    const uint64_t high2 = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t twos = high2 | ((fours - 100 * high2) << 16);
+    const uint64_t high1 = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+    const uint64_t ones = high1 | ((twos - 10 * high1) << 8);
+    return ones + 0x3030303030303030ull;
+}
+
+constexpr bool lanesDivideExactly() {
+    for (uint64_t x = 0; x < 10000; ++x) {
+        if ((x * 10486) >> 20 != x / 100) return false;
+    }
+    for (uint64_t x = 0; x < 100; ++x) {
+        if ((x * 103) >> 10 != x / 10) return false;
+    }
+    return true;
+}
+static_assert(lanesDivideExactly());
+static_assert(eightDecimalDigits(12345678) == 0x3837363534333231ull);
+static_assert(eightDecimalDigits(7) == 0x3730303030303030ull);
+
+// The eight hexadecimal digits of value, the first in the lowest byte:
+// nibble k spread into byte k, the bytes reversed so that the most
+// significant digit comes first, and 'a' - '0' - 10 added to the digits
+// from 10 on.
+constexpr uint64_t eightHexDigits(uint32_t value) {
+    uint64_t x = value;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+    x = __builtin_bswap64(x);
+    const uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+    return x + 0x3030303030303030ull + letters * ('a' - '0' - 10);
+}
+
+static_assert(eightHexDigits(0x0123abcdu) == 0x6463626133323130ull);
+static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
+
+// Each radix gives the number of digits of a value and writes those n
+// digits and a terminator from begin on. The rarer cases are kept out of
+// line, so that the common ones need no registers saved.
+[[gnu::noinline]] void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n);
+[[gnu::noinline]] void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n);
+
+struct Decimal {
+    // A value of w bits has floor((w - 1) * 1233 / 4096) + 1 digits or one
+    // more (1233 / 4096 is just above log10(2)); the table settles which.
+    static constexpr size_t count(uint32_t value) {
+        const int bits = std::bit_width(value | 1u);
+        const uint32_t guess = static_cast<uint32_t>((bits - 1) * 1233) >> 12;
+        return guess + 1 + (guess + 1 < 10 && value >= kPowersOf10[guess + 1]);
+    }
+    static void put(uint32_t value, LCHAR* begin, size_t n) {
+        if (n > 8) return putTenDecimalDigits(value, begin, n);
+        storeText(begin, eightDecimalDigits(value) >> (8 * (8 - n)), n);
+    }
 };
 
-Scratch unsignedText(uint32_t value, uint32_t radix) {
-    Scratch s;
-    s.length = writeDigits(value, radix, s.text);
-    s.text[s.length] = '\0';
-    return s;
+// Nine or ten digits: the one or two above 10^8, then the other eight, which
+// overwrite the second of the first two where there is only one.
+void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n) {
+    storeWord(begin, static_cast<uint16_t>(eightDecimalDigits(value / 100000000) >> (8 * (16 - n))));
+    storeText(begin + n - 8, eightDecimalDigits(value % 100000000), 8);
 }
 
-Scratch signedText(int32_t value, uint32_t radix) {
-    if (radix != 10 || value >= 0) return unsignedText(static_cast<uint32_t>(value), radix);
-    Scratch s;
-    s.text[0] = '-';
-    // Unsigned negation keeps -2147483648 exact.
-    s.length = 1 + writeDigits(0u - static_cast<uint32_t>(value), radix, s.text + 1);
-    s.text[s.length] = '\0';
-    return s;
+struct Hexadecimal {
+    static constexpr size_t count(uint32_t value) { return static_cast<size_t>(std::bit_width(value | 1u) + 3) / 4; }
+    static void put(uint32_t value, LCHAR* begin, size_t n) {
+        storeText(begin, eightHexDigits(value) >> (8 * (8 - n)), n);
+    }
+};
+
+struct AnyRadix {
+    uint32_t radix;
+    constexpr size_t count(uint32_t value) const {
+        size_t n = 1;
+        for (; value >= radix; value /= radix) ++n;
+        return n;
+    }
+    void put(uint32_t value, LCHAR* begin, size_t n) const { putDigitsByDivision(value, radix, begin, n); }
+};
+
+void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n) {
+    LCHAR* end = begin + n;
+    *end = '\0';
+    do {
+        *--end = kDigits[value % radix];
+        value /= radix;
+    } while (value != 0);
 }
 
-bool fits(const Scratch& s, uint32_t size) { return size > s.length; }
+static_assert(Decimal::count(0) == 1 && Decimal::count(9) == 1 && Decimal::count(10) == 2);
+static_assert(Decimal::count(999999999) == 9 && Decimal::count(1000000000) == 10);
+static_assert(Decimal::count(UINT32_MAX) == 10 && Hexadecimal::count(UINT32_MAX) == 8);
+static_assert(Hexadecimal::count(0xF) == 1 && Hexadecimal::count(0x10) == 2 && AnyRadix{2}.count(UINT32_MAX) == 32);
 
-void copyOut(const Scratch& s, LCHAR* buffer) { std::memcpy(buffer, s.text, s.length + 1); }
+// lultostr reports the length of the text whatever the outcome, litostr
+// only when the text does not fit.
+enum class Report { always, onOverflow };
+
+// The text is an optional minus sign and the digits of magnitude.
+template <Report report, class Radix>
+DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
+    const size_t length = size_t{minus} + radix.count(magnitude);
+    const uint32_t size = *bufferLength;
+    const bool fits = size > length;
+    if (report == Report::always || !fits) *bufferLength = static_cast<uint32_t>(length);
+    if (!fits) return DUV_BUFFER_OVERFLOW;
+    if (minus) buffer[0] = '-';
+    radix.put(magnitude, buffer + size_t{minus}, length - size_t{minus});
+    return DUV_SUCCESS;
+}
+
+template <Report report>
+DUV_ReturnCode writeInRadix(uint32_t radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
+    if (radix == 10) return writeNumber<report>(Decimal{}, minus, magnitude, buffer, bufferLength);
+    if (radix == 16) return writeNumber<report>(Hexadecimal{}, minus, magnitude, buffer, bufferLength);
+    return writeNumber<report>(AnyRadix{radix}, minus, magnitude, buffer, bufferLength);
+}
 
 // ---------------------------------------------------------------------------
 // Parsing numbers
@@ -141,24 +270,56 @@ constexpr bool isParserRadix(int32_t radix) { return radix == 0 || (radix >= 2 &
 
 // Each converter parses from string, sets *end past the converted text (to
 // string when nothing was converted) and returns the 32-bit value.
-int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
+// Every result is a code, so a conversion's ERANGE is none of the caller's
+// business: errno is put back on every way out.
+class KeepErrno {
+public:
+    KeepErrno() : saved_(errno) {}
+    ~KeepErrno() { errno = saved_; }
+    KeepErrno(const KeepErrno&) = delete;
+    KeepErrno& operator=(const KeepErrno&) = delete;
+
+private:
+    int saved_;
+};
+
+// C libraries that follow C23 read "0b101" as binary in radix 0 and 2; the
+// rule here is the older one, under which the text is a 0 followed by a
+// letter. Returns the position of that letter, or NULL.
+const LCHAR* binaryPrefixLetter(const LCHAR* string, int32_t radix) {
+    if (radix != 0 && radix != 2) return nullptr;
+    while (duv::isWhitespace(*string)) ++string;
+    if (*string == '+' || *string == '-') ++string;
+    if (string[0] == '0' && (string[1] == 'b' || string[1] == 'B')) return string + 1;
+    return nullptr;
+}
+
+// True when the text converts to nothing but a 0 in the given radix, or to
+// nothing at all; *end and the result then say so without the C library.
+bool convertsOutsideTheLibrary(const LCHAR* string, LCHAR** end, int32_t radix) {
     if (!isParserRadix(radix)) {
         *end = const_cast<LCHAR*>(string);
-        return 0;
+        return true;
     }
+    if (const LCHAR* letter = binaryPrefixLetter(string, radix)) {
+        *end = const_cast<LCHAR*>(letter);
+        return true;
+    }
+    return false;
+}
+
+int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    if (convertsOutsideTheLibrary(string, end, radix)) return 0;
+    const KeepErrno keep;
     return saturateToInt32(std::strtoll(string, end, radix));
 }
 
 uint32_t toUint32(const LCHAR* string, LCHAR** end, int32_t radix) {
-    if (!isParserRadix(radix)) {
-        *end = const_cast<LCHAR*>(string);
-        return 0;
-    }
-    const int savedErrno = errno;
+    if (convertsOutsideTheLibrary(string, end, radix)) return 0;
+    const KeepErrno keep;
     errno = 0;
     const unsigned long long converted = std::strtoull(string, end, radix);
     const bool overflowed = errno == ERANGE;
-    errno = savedErrno;
     if (*end == string) return 0;
     return wrapToUint32(converted, overflowed, hasMinusSign(string));
 }
@@ -173,7 +334,10 @@ float narrowToFloat(double d) {
     return std::signbit(d) ? -edge : edge;
 }
 
-float toFloat(const LCHAR* string, LCHAR** end) { return narrowToFloat(std::strtod(string, end)); }
+float toFloat(const LCHAR* string, LCHAR** end) {
+    const KeepErrno keep;
+    return narrowToFloat(std::strtod(string, end));
+}
 
 // A number stands alone when something was converted and it is followed by
 // whitespace or the terminator.
@@ -265,18 +429,8 @@ DUV_API DUV_ReturnCode lstrtrim(LCHAR* string) {
 
 DUV_API DUV_ReturnCode lstrcasecmp(const LCHAR* string1, const LCHAR* string2, int32_t* comparison) {
     if (!string1 || !string2 || !comparison) return DUV_INVALID_ARGUMENT;
-    for (size_t i = 0;; ++i) {
-        const int32_t a = duv::comparisonValue(string1[i]);
-        const int32_t b = duv::comparisonValue(string2[i]);
-        if (a != b) {
-            *comparison = a - b;
-            return DUV_SUCCESS;
-        }
-        if (string1[i] == '\0') {
-            *comparison = 0;
-            return DUV_SUCCESS;
-        }
-    }
+    *comparison = duv::caseCompare(string1, string2);
+    return DUV_SUCCESS;
 }
 
 DUV_API DUV_ReturnCode lstrupr(LCHAR* string) { return mapCase<duv::toUpper>(string); }
@@ -322,23 +476,16 @@ DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferL
     // Outside 2..36 there is no digit alphabet: 0 would divide by zero and
     // 1 would never bring the value down to 0.
     if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
-    const Scratch text = unsignedText(value, radix);
-    const uint32_t size = *bufferLength;
-    *bufferLength = static_cast<uint32_t>(text.length);
-    if (!fits(text, size)) return DUV_BUFFER_OVERFLOW;
-    copyOut(text, buffer);
-    return DUV_SUCCESS;
+    return writeInRadix<Report::always>(radix, false, value, buffer, bufferLength);
 }
 
 DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
-    const Scratch text = signedText(value, radix);
-    if (!fits(text, *bufferLength)) {
-        *bufferLength = static_cast<uint32_t>(text.length);
-        return DUV_BUFFER_OVERFLOW;
-    }
-    copyOut(text, buffer);
-    return DUV_SUCCESS;
+    // Only radix 10 has a sign; elsewhere the 32-bit pattern is written.
+    // Unsigned negation keeps -2147483648 exact.
+    const bool minus = radix == 10 && value < 0;
+    const uint32_t pattern = static_cast<uint32_t>(value);
+    return writeInRadix<Report::onOverflow>(radix, minus, minus ? 0u - pattern : pattern, buffer, bufferLength);
 }
 
 // ---------------------------------------------------------------------------

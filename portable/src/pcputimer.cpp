@@ -22,6 +22,8 @@ static_assert(offsetof(PCPUTimer_t, creator) == 0);
 static_assert(offsetof(PCPUTimer_t, spare) >= sizeof(pthread_t));
 static_assert(offsetof(PCPUTimer_t, state) == offsetof(PCPUTimer_t, spare) + sizeof(uint32_t));
 
+extern "C" {
+
 DUV_ReturnCode PCPUTimerCreate(PCPUTimer* timer) {
     if (!timer) return DUV_INVALID_ARGUMENT;
     auto* record = static_cast<PCPUTimer_t*>(std::malloc(sizeof(PCPUTimer_t)));
@@ -48,3 +50,5 @@ DUV_ReturnCode PCPUTimerStop(PCPUTimer) { return DUV_SUCCESS; }
 DUV_ReturnCode PCPUTimerGetElapsed(PCPUTimer, uint32_t*) { return DUV_SUCCESS; }
 
 DUV_ReturnCode PCPUTimerReset(PCPUTimer) { return DUV_SUCCESS; }
+
+}  // extern "C"

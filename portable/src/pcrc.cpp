@@ -42,6 +42,8 @@ uint32_t updateLong(uint32_t crc, const unsigned char* p, size_t n) {
 
 }  // namespace pcrc
 
+extern "C" {
+
 uint32_t pcrcComputeData(const void* data, uint32_t length) {
     return pcrc::update(pcrc::kPreset, data, length);
 }
@@ -53,3 +55,5 @@ uint32_t pcrcUpdateData(uint32_t crc, const void* data, uint32_t length) {
 uint32_t pcrcComputeString(const LCHAR* string) {
     return pcrc::computeString(string);
 }
+
+}  // extern "C"

@@ -12,6 +12,8 @@ void reverseBytes(unsigned char* lo, unsigned char* hi) {
 
 }  // namespace
 
+extern "C" {
+
 void swap_byte_order(void* data, uint32_t itemCount, int32_t itemSize) {
     // A single byte has no order to turn; zero and negative sizes describe
     // no bytes at all, so nothing is read.
@@ -23,3 +25,5 @@ void swap_byte_order(void* data, uint32_t itemCount, int32_t itemSize) {
         reverseBytes(item, item + size - 1);
     }
 }
+
+}  // extern "C"

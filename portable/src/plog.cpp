@@ -1,5 +1,6 @@
 #include "plog.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -61,13 +62,17 @@ int32_t logIt(const LCHAR* format, va_list args) {
     if (!format) return DUV_INVALID_ARGUMENT;
     if (isDropped(format)) return DUV_SUCCESS;
 
-    // Every byte that is read is written first, so the buffer is not cleared:
-    // a line would otherwise pay for 2000 bytes of zeroes.
+    // The line is the formatted text up to its first NUL (a "%c" of 0 ends
+    // it early) and a newline. That is what a buffer cleared before use
+    // would hold, and no byte past the newline's terminator is ever read,
+    // so the buffer is not cleared: a line would pay for 2000 zeroes.
     char buffer[kMessageBufferSize];
     const int n = std::vsnprintf(buffer, kMaxMessageLength + 1, format, args);
     // A format the platform cannot render gives an empty line.
-    size_t length = n < 0 ? 0 : static_cast<size_t>(n);
-    if (length > kMaxMessageLength) length = kMaxMessageLength;
+    size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), kMaxMessageLength);
+    if (const void* nul = std::memchr(buffer, '\0', length)) {
+        length = static_cast<size_t>(static_cast<const char*>(nul) - buffer);
+    }
     buffer[length] = '\n';
     buffer[length + 1] = '\0';
 

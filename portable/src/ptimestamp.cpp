@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+extern "C" {
+
 // A missing stamp is tolerated rather than read through: Set leaves nothing
 // to set and Diff, having no way to report it, gives 0.
 
@@ -21,3 +23,5 @@ int32_t PTimeStampDiff(const PTimeStamp* stamp1, const PTimeStamp* stamp2) {
     ms -= static_cast<uint32_t>(stamp2->milliseconds);
     return static_cast<int32_t>(ms);
 }
+
+}  // extern "C"

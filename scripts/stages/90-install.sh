@@ -38,7 +38,8 @@ pc=$(find "$prefix" -name DUV_Portable.pc)
 [ -n "$pc" ] || fail "no DUV_Portable.pc"
 libdir=$(dirname "$(dirname "$pc")")
 for f in include/DUV_Portable/DUV_Portable.h include/DUV_Portable/DUV_Portable.hpp \
-         include/DUV_Portable/phashtable.h bin/duv; do
+         include/DUV_Portable/phashtable.h include/DUV_Portable.h include/DUV_Portable.hpp \
+         bin/duv; do
     [ -f "$prefix/$f" ] || fail "missing $f"
 done
 for f in DUV_PortableConfig.cmake DUV_PortableConfigVersion.cmake; do
@@ -74,6 +75,19 @@ cmake -S tests/install -B "$work/cpp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$work/cpp" >/dev/null
 "$work/cpp/consumer_cpp"
 
+# Below C++17 the C++ layer says what it needs, and nothing else.
+if [ "$kind" = shared ]; then
+    for std in c++11 c++14; do
+        if out=$(printf '#include <DUV_Portable.hpp>\n' |
+                 c++ -std=$std -fsyntax-only -I"$prefix/include" -x c++ - 2>&1); then
+            fail "DUV_Portable.hpp compiled with -std=$std"
+        fi
+        [ "$(printf '%s\n' "$out" | grep -c 'error:')" = 1 ] &&
+            printf '%s\n' "$out" | grep -q 'needs C++17 or later' ||
+            fail "DUV_Portable.hpp with -std=$std: $out"
+    done
+fi
+
 # The examples, built on their own against the installed package.
 cmake -S examples -B "$work/examples" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
@@ -85,4 +99,12 @@ out=$("$prefix/bin/duv" crc examples/data/check.txt)
 [ "$out" = "0376e6e7 9 examples/data/check.txt" ] || fail "duv crc printed '$out'"
 "$prefix/bin/duv" swap -s 4 -o "$work/items.swapped" examples/data/items.txt
 [ "$(cat "$work/items.swapped")" = DCBAHGFELKJI ] || fail "duv swap wrote '$(cat "$work/items.swapped")'"
+# Inside another project's tree: the library alone, without GoogleTest,
+# and the same consumers against its target.
+if [ "$kind" = shared ]; then
+    cmake -S tests/subproject -B "$build-subproject" -G Ninja >/dev/null
+    cmake --build "$build-subproject" >/dev/null
+    "$build-subproject/consumer_c"
+    "$build-subproject/consumer_cpp"
+fi
 echo "install check ($kind): ok"

@@ -1,10 +1,19 @@
 /* A C11 program built against an installed copy of the library alone,
- * through pkg-config: the header is found as <DUV_Portable.h> and the
- * calls resolve in the installed library. */
+ * through pkg-config: the headers are found under both spellings, the short
+ * names stay off the include path, and the calls resolve in the installed
+ * library. */
 #include <stdio.h>
 #include <string.h>
 
+/* The module header first, so that its own includes are found from there. */
+#include <DUV_Portable/phashtable.h>
 #include <DUV_Portable.h>
+
+#if defined(__has_include)
+#if __has_include(<DUV_ReturnCode.h>)
+#error "the include path reaches the headers' short names"
+#endif
+#endif
 
 static int failures = 0;
 

@@ -1,7 +1,14 @@
 // A C++17 program built against an installed copy of the library alone,
 // through find_package(DUV_Portable), without exceptions and without RTTI:
-// the C++ layer and the C headers as an installed user gets them.
+// the C++ layer and the C headers as an installed user gets them, under
+// both spellings.
+#include <DUV_Portable/DUV_Portable.hpp>
+#include <DUV_Portable.h>
 #include <DUV_Portable.hpp>
+
+#if __has_include(<DUV_ReturnCode.h>)
+#error "the include path reaches the headers' short names"
+#endif
 
 #include <cstdio>
 #include <cstring>

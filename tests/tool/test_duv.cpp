@@ -1,15 +1,5 @@
 // duv as a user runs it: what it prints, how it exits, and what it leaves
 // on disk when it fails.
-#include <errno.h>
-#include <fcntl.h>
-#include <pty.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,13 +11,13 @@
 #include <vector>
 
 #include "DUV_Portable.h"
+#include "run_duv.h"
 #include "tempdir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using duv_run::Stdin;
 
 struct Result {
     int status = -1;
@@ -40,42 +30,6 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the tool closed its end early
-        done += static_cast<size_t>(n);
-    }
-}
-
-// Starts duv with fds[0..2] as its standard streams; returns the pid.
-pid_t Spawn(const std::vector<std::string>& args, const int fds[3]) {
-    std::vector<std::string> words = {DUV_TOOL_FILE};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
-    return pid;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-enum class Stdin { kNone, kPipe };
-
 class DuvTest : public ::testing::Test {
 protected:
     // Runs duv. With Stdin::kPipe, input arrives through a pipe, which has
@@ -84,25 +38,15 @@ protected:
                const std::string& input = "", const char* stdoutPath = nullptr) {
         const std::string outPath = stdoutPath ? stdoutPath : io_.file("out");
         const std::string errPath = io_.file("err");
-        int pipeFds[2] = {-1, -1};
-        int fds[3];
-        if (mode == Stdin::kPipe) {
-            EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-            fds[0] = pipeFds[0];
-        } else {
-            fds[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        }
-        fds[1] = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        fds[2] = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const pid_t pid = Spawn(args, fds);
-        for (int fd : fds) close(fd);
-        if (mode == Stdin::kPipe) {
-            std::thread writer([&] { WriteAll(pipeFds[1], input); });
-            writer.join();
-            close(pipeFds[1]);
-        }
         Result r;
-        r.status = Wait(pid);
+        {
+            duv_run::Process duv(args, {mode, outPath, errPath});
+            if (mode == Stdin::kPipe) {
+                duv.Write(input);
+                duv.CloseInput();
+            }
+            r.status = duv.Wait();
+        }
         if (!stdoutPath) r.out = ReadFile(outPath);
         r.err = ReadFile(errPath);
         return r;
@@ -196,24 +140,117 @@ TEST_F(DuvTest, CrcReportsADirectory) {
     const Result r = Run({"crc", work_.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot read: Is a directory (DUV_READ_ERROR)\n");
+    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot open: Is a directory (DUV_OPEN_ERROR)\n");
 }
 
 TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
+    if (const char* why = duv_run::WhyNoUnreadableFiles()) GTEST_SKIP() << why;
     const std::string locked = Write("locked", "x");
-    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    fs::permissions(locked, fs::perms::none);
     const Result r = Run({"crc", locked});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "duv: " + locked + ": cannot open: Permission denied (DUV_OPEN_ERROR)\n");
 }
 
 TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
+    if (const char* why = duv_run::WhyNoFullDevice()) GTEST_SKIP() << why;
     const std::string a = Write("a", "123456789");
-    const Result r = Run({"crc", a}, Stdin::kNone, "", "/dev/full");
+    const Result r = Run({"crc", a}, Stdin::kNone, "", duv_run::kFullDevice);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "duv: standard output: cannot write: No space left on device (DUV_WRITE_ERROR)\n");
+}
+
+// ---- crc --check ---------------------------------------------------------
+
+// What crc writes, crc -c reads back: names with spaces of their own, under
+// either algorithm, from a file or standard input.
+TEST_F(DuvTest, CrcCheckPassesTheListThatCrcWrote) {
+    const std::vector<std::string> files = {Write("plain", "123456789"),
+                                            Write("a name  with spaces", "abc"),
+                                            Write("empty", "")};
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{}, {"-a", "bzip2"}}) {
+        std::vector<std::string> args = {"crc"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<std::string> write = args;
+        write.insert(write.end(), files.begin(), files.end());
+        const Result made = Run(write);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string list = Write("sums.crc", made.out);
+        std::string verdicts;
+        for (const std::string& f : files) verdicts += f + ": OK\n";
+
+        args.push_back("-c");
+        for (const std::string& from : {list, std::string("-"), std::string()}) {
+            std::vector<std::string> check = args;
+            if (!from.empty()) check.push_back(from);
+            const Result r = Run(check, from == list ? Stdin::kNone : Stdin::kPipe, made.out);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, verdicts) << "list from '" << from << "'";
+            EXPECT_EQ(r.err, "");
+        }
+        fs::remove(list);
+    }
+}
+
+// Every line gets its verdict and the check goes on past a bad one; a
+// malformed line is named by its number. Empty lines are passed over, and a
+// carriage return before the line feed is not part of the name.
+TEST_F(DuvTest, CrcCheckReportsEveryLineThatFails) {
+    const std::string good = Write("good", "123456789");
+    const std::string changed = Write("changed", "123456780");  // same size
+    const std::string longer = Write("longer", "1234567890");
+    const std::string missing = work_.file("missing");
+    const std::string list = Write("sums",
+        "0376e6e7 9 " + good + "\n"                   // 1
+        "0376e6e7 9 " + changed + "\n"                // 2
+        "0376e6e7 9 " + longer + "\n"                 // 3
+        "0376e6e7 10 " + good + "\n"                  // 4: size differs
+        "0376E6E7 18446744073709551615 " + good + "\n" // 5: largest size
+        "0376e6e7 9 " + missing + "\n"                // 6
+        "\n"                                           // 7: passed over
+        "0376e6e7 9 " + good + "\r\n"                 // 8
+        "0376e6e7 9\n"                                 // 9: no name
+        "0376e6e7 9 \n"                                // 10: empty name
+        "0376e6e7  9 " + good + "\n"                  // 11: two spaces
+        "376e6e7 9 " + good + "\n"                    // 12: seven digits
+        "0376e6e7x 9 " + good + "\n"                  // 13
+        "0376e6eg 9 " + good + "\n"                   // 14
+        "0376e6e7 +9 " + good + "\n"                  // 15
+        "0376e6e7 18446744073709551616 " + good + "\n" // 16: beyond 64 bits
+        "0376e6e7 9 " + good + std::string(1, '\0') + "x\n"  // 17
+        "0376e6e7 9 " + good);                         // 18: no line feed
+    const Result r = Run({"crc", "--check", list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, good + ": OK\n" + changed + ": FAILED\n" + longer + ": FAILED\n" + good +
+                         ": FAILED\n" + good + ": FAILED\n" + missing + ": cannot open or read\n" +
+                         good + ": OK\n" + good + ": OK\n");
+    std::string err = "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n";
+    for (int line = 9; line <= 17; ++line) {
+        err += "duv: " + list + ": line " + std::to_string(line) +
+               ": not \"CRC SIZE NAME\" (DUV_INVALID_ARGUMENT)\n";
+    }
+    EXPECT_EQ(r.err, err + "duv: " + list + ": 14 of 17 lines failed\n");
+}
+
+TEST_F(DuvTest, CrcCheckFailsWithTheWrongAlgorithmOrNothingToCheck) {
+    const std::string file = Write("file", "123456789");
+    const std::string list = Write("sums", "0376e6e7 9 " + file + "\n");
+    Result r = Run({"crc", "-c", "-a", "bzip2", list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, file + ": FAILED\n");
+
+    const std::string empty = Write("empty", "\n\n");
+    const std::string missing = work_.file("missing");
+    r = Run({"crc", "-c", empty, missing, list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, file + ": OK\n") << "the lists after a bad one are still checked";
+    EXPECT_EQ(r.err, "duv: " + empty + ": no line to check (DUV_INVALID_ARGUMENT)\n"
+                     "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n");
+    r = Run({"crc", "-c"}, Stdin::kPipe, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "duv: standard input: no line to check (DUV_INVALID_ARGUMENT)\n");
 }
 
 // ---- swap ---------------------------------------------------------------
@@ -270,20 +307,32 @@ TEST_F(DuvTest, SwapAcrossBlocksEqualsOneSwapOfTheWhole) {
 }
 
 TEST_F(DuvTest, SwapInPlaceKeepsTheModeAndFollowsALink) {
+    if (const char* why = duv_run::WhyNoPermissionBits()) GTEST_SKIP() << why;
     const std::string file = Write("data", Bytes({1, 2, 3, 4}));
-    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    fs::permissions(file, fs::perms(0640));
     const std::string link = work_.file("link");
-    ASSERT_EQ(symlink("data", link.c_str()), 0);
+    fs::create_symlink("data", link);
 
     const Result r = Run({"swap", "-s", "2", link});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(file), Bytes({2, 1, 4, 3}));
-    struct stat st;
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
-    ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
     EXPECT_EQ(Names(), (std::set<std::string>{"data", "link"}));
+}
+
+// A read-only file is replaced as any other (a rename needs only the
+// directory's permission), and the result is read-only again.
+TEST_F(DuvTest, SwapInPlaceOfAReadOnlyFileKeepsItReadOnly) {
+    const std::string file = Write("data", Bytes({1, 2, 3, 4}));
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file, readOnly);
+
+    const Result r = Run({"swap", "-s", "2", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), Bytes({2, 1, 4, 3}));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, readOnly);
+    EXPECT_EQ(Names(), std::set<std::string>{"data"});
 }
 
 TEST_F(DuvTest, SwapRefusesALengthThatIsNoMultipleAndWritesNothing) {
@@ -315,7 +364,7 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
     const std::string missing = work_.file("missing");
     const std::string nodir = work_.file("nodir/out");
     const std::string sub = work_.file("sub");
-    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(sub));
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -327,12 +376,12 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
              ": cannot create a temporary file beside it: No such file or directory (DUV_OPEN_ERROR)\n"},
         {{"swap", "-s", "2", "-o", sub, file},
          "duv: " + sub + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
-        {{"swap", "-s", "2", "-o", "/dev/null", file},
-         "duv: /dev/null: not a regular file (DUV_INVALID_ARGUMENT)\n"},
+        {{"swap", "-s", "2", "-o", duv_run::kNullDevice, file},
+         "duv: " + std::string(duv_run::kNullDevice) + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
         {{"swap", "-s", "2", sub},
-         "duv: " + sub + ": not a regular file: give -o OUT (DUV_INVALID_ARGUMENT)\n"},
+         "duv: " + sub + ": a directory cannot be swapped (DUV_INVALID_ARGUMENT)\n"},
         {{"swap", "-s", "2", "-o", work_.file("out"), sub},
-         "duv: " + sub + ": cannot read: Is a directory (DUV_READ_ERROR)\n"},
+         "duv: " + sub + ": a directory cannot be swapped (DUV_INVALID_ARGUMENT)\n"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
@@ -343,26 +392,23 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
     EXPECT_EQ(ReadFile(file), Bytes({1, 2, 3, 4}));
     EXPECT_EQ(Names(), (std::set<std::string>{"data", "sub"}));
     EXPECT_TRUE(fs::is_empty(sub));
-    struct stat st;
-    ASSERT_EQ(stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_FALSE(fs::is_regular_file(duv_run::kNullDevice)) << "the device was replaced by a file";
 }
 
 // A write that fails half-way (here: past the file-size limit, which duv
 // inherits) is reported as a write failure and leaves the target whole.
 TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
+    if (const char* why = duv_run::WhyNoFileSizeLimit()) GTEST_SKIP() << why;
     const std::string data(3 * (1u << 20), 'z');
     const std::string file = Write("data", data);
     const std::string out = work_.file("out");
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const rlimit small = {(1u << 20) + 100, saved.rlim_max};
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Result inPlace = Run({"swap", "-s", "2", file});
-    const Result toOut = Run({"swap", "-s", "2", "-o", out, file});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, SIG_DFL);
+    Result inPlace, toOut;
+    {
+        const duv_run::FileSizeLimit limit((1u << 20) + 100);
+        ASSERT_TRUE(limit.active());
+        inPlace = Run({"swap", "-s", "2", file});
+        toOut = Run({"swap", "-s", "2", "-o", out, file});
+    }
 
     EXPECT_EQ(inPlace.status, 1);
     EXPECT_EQ(inPlace.err, "duv: " + file + ": cannot write: File too large (DUV_WRITE_ERROR)\n");
@@ -375,15 +421,10 @@ TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
 // An interrupt while the result is being written removes the temporary
 // file; the target never appears.
 TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-    const std::string outPath = io_.file("out");
-    const std::string errPath = io_.file("err");
-    int fds[3] = {pipeFds[0], open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
-                  open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-    const pid_t pid = Spawn({"swap", "-s", "2", "-o", work_.file("result"), "-"}, fds);
-    for (int fd : fds) close(fd);
-    WriteAll(pipeFds[1], "abcd");  // the tool now waits for more input
+    duv_run::Process duv({"swap", "-s", "2", "-o", work_.file("result"), "-"},
+                         {Stdin::kPipe, io_.file("out"), io_.file("err")});
+    ASSERT_TRUE(duv.started());
+    duv.Write("abcd");  // duv now waits for more input
 
     // The temporary file is made before the first read; wait for it.
     bool seen = false;
@@ -392,9 +433,9 @@ TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(seen) << "no temporary file appeared";
-    kill(pid, SIGTERM);
-    EXPECT_EQ(Wait(pid), 128 + SIGTERM);
-    close(pipeFds[1]);
+    duv.Interrupt();
+    EXPECT_EQ(duv.Wait(), duv_run::kInterruptedStatus);
+    duv.CloseInput();
     EXPECT_TRUE(Names().empty());
 }
 
@@ -402,21 +443,24 @@ TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
 
 TEST_F(DuvTest, BadUsageExitsWithTwoAndAHint) {
     const std::string file = Write("data", Bytes({1, 2, 3, 4}));
-    const std::string swapHint = " (DUV_INVALID_ARGUMENT)\nTry 'duv swap --help'.\n";
+    const std::string swapHint = "\nTry 'duv swap --help'.\n";
+    const std::string hint = "\nTry 'duv --help'.\n";
+    const std::string commands = ": use crc, swap or help" + hint;
     const std::string sizeRule = "': give a whole number from 2 to 1048576";
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{}, "duv: missing COMMAND (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
-        {{"frobnicate"}, "duv: unknown command 'frobnicate' (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
-        {{"--frobnicate"}, "duv: unknown option '--frobnicate' (DUV_INVALID_ARGUMENT)\nTry 'duv --help'.\n"},
+        {{}, "duv: missing COMMAND" + commands},
+        {{"frobnicate"}, "duv: unknown command 'frobnicate'" + commands},
+        {{"--frobnicate"}, "duv: unknown option '--frobnicate'" + hint},
+        {{"help", "frobnicate"}, "duv: unknown command 'frobnicate'" + commands},
+        {{"help", "crc", "swap"}, "duv: help takes one COMMAND, not also 'swap'" + hint},
         {{"crc", "-a", "crc16", file},
-         "duv: crc: unknown algorithm 'crc16': use mpeg2 or bzip2 (DUV_INVALID_ARGUMENT)\n"
-         "Try 'duv crc --help'.\n"},
-        {{"crc", file, "-a"},
-         "duv: crc: option '-a' needs a value (DUV_INVALID_ARGUMENT)\nTry 'duv crc --help'.\n"},
-        {{"crc", "-x", file}, "duv: crc: unknown option '-x' (DUV_INVALID_ARGUMENT)\nTry 'duv crc --help'.\n"},
+         "duv: crc: unknown algorithm 'crc16': use mpeg2 or bzip2\nTry 'duv crc --help'.\n"},
+        {{"crc", file, "-a"}, "duv: crc: option '-a' needs a value\nTry 'duv crc --help'.\n"},
+        {{"crc", "-x", file}, "duv: crc: unknown option '-x'\nTry 'duv crc --help'.\n"},
+        {{"crc", "--check=" + file}, "duv: crc: option '--check' takes no value\nTry 'duv crc --help'.\n"},
         {{"swap", "--bogus", file}, "duv: swap: unknown option '--bogus'" + swapHint},
         {{"swap", file}, "duv: swap: missing -s SIZE" + swapHint},
         {{"swap", "-s", "2"}, "duv: swap: missing FILE" + swapHint},
@@ -445,8 +489,12 @@ TEST_F(DuvTest, HelpAndVersion) {
     } cases[] = {
         {{"--help"}, "Usage: duv COMMAND"},
         {{"-h"}, "Usage: duv COMMAND"},
+        {{"help"}, "Usage: duv COMMAND"},
+        {{"help", "help"}, "Usage: duv COMMAND"},
         {{"crc", "--help"}, "Usage: duv crc "},
+        {{"help", "crc"}, "Usage: duv crc "},
         {{"swap", "-h"}, "Usage: duv swap "},
+        {{"help", "swap"}, "Usage: duv swap "},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
@@ -468,42 +516,25 @@ TEST_F(DuvTest, HelpAndVersion) {
 // on standard error, and the line is cleared at the end. The second block
 // arrives after a pause; the output is what counts, not the time.
 TEST_F(DuvTest, ProgressOnATerminalForASlowInput) {
-    int master = -1, slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    fcntl(master, F_SETFD, FD_CLOEXEC);
-    fcntl(slave, F_SETFD, FD_CLOEXEC);
-    int pipeFds[2];
-    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    if (const char* why = duv_run::WhyNoTerminal()) GTEST_SKIP() << why;
     const std::string outPath = io_.file("out");
-    int fds[3] = {pipeFds[0], open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
-                  slave};
-    const pid_t pid = Spawn({"crc"}, fds);
-    close(fds[0]);
-    close(fds[1]);
-    close(slave);
+    duv_run::Streams streams;
+    streams.in = Stdin::kPipe;
+    streams.outPath = outPath;
+    streams.errOnTerminal = true;
+    duv_run::Process duv({"crc"}, streams);
+    ASSERT_TRUE(duv.started());
 
     const std::string block(1u << 20, 'a');
     std::thread writer([&] {
-        WriteAll(pipeFds[1], block);
+        duv.Write(block);
         std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-        WriteAll(pipeFds[1], block);
-        close(pipeFds[1]);
+        duv.Write(block);
+        duv.CloseInput();
     });
-    std::string screen;
-    char buf[256];
-    for (;;) {
-        const ssize_t n = read(master, buf, sizeof buf);
-        if (n > 0) {
-            screen.append(buf, static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;  // EIO once the tool has closed the terminal
-        }
-    }
+    const std::string screen = duv.ReadTerminal();
     writer.join();
-    close(master);
-    EXPECT_EQ(Wait(pid), 0);
+    EXPECT_EQ(duv.Wait(), 0);
 
     const std::string data = block + block;
     char expected[32];

@@ -1,6 +1,9 @@
-// duv crc: the CRC-32 and size of each file, one line each.
+// duv crc: the CRC-32 and size of each file, one line each, and the check
+// of files against such lines.
+#include <errno.h>
 #include <getopt.h>
 #include <inttypes.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "tool.h"
@@ -10,17 +13,25 @@ namespace {
 
 constexpr char kCrcHelp[] =
     "Usage: duv crc [-a ALGORITHM] [FILE]...\n"
+    "  or:  duv crc -c [-a ALGORITHM] [LIST]...\n"
     "Print one line \"CRC SIZE NAME\" for each FILE: the CRC-32 in eight\n"
     "lower-case hexadecimal digits, the size in bytes and the name. With no\n"
     "FILE, or when FILE is -, read standard input and print no name.\n"
     "\n"
+    "With -c, read such lines from each LIST (standard input with no LIST or\n"
+    "for -), checksum each named file again and print \"NAME: OK\", or\n"
+    "\"NAME: FAILED\" when its size or CRC differs. The name is everything\n"
+    "after the second space of a line.\n"
+    "\n"
     "  -a, --algorithm=NAME  mpeg2: CRC-32/MPEG-2, as pcrcComputeData gives it\n"
     "                        (the default); bzip2: CRC-32/BZIP2, its bitwise\n"
     "                        inverse, the default hash of the hash table\n"
+    "  -c, --check           check the files named in each LIST\n"
     "  -h, --help            show this help and exit\n"
     "\n"
-    "Exit status: 0 when every FILE was read, 1 when one could not be, 2 for\n"
-    "a bad option.\n";
+    "Exit status: 0 when every FILE was read (with -c: every line passed), 1\n"
+    "when one could not be (with -c: a line failed or was malformed), 2 for a\n"
+    "bad option.\n";
 
 enum class Algorithm { kMpeg2, kBzip2 };
 
@@ -43,12 +54,19 @@ bool ParseAlgorithm(const char* text, Algorithm* algorithm) {
     return false;
 }
 
+// The CRC and size of a file under the chosen algorithm; "-" is standard
+// input. Reports a failure and returns false.
+bool Checksum(const char* argument, Algorithm algorithm, uint32_t* crc, uint64_t* size) {
+    if (!ChecksumFile(argument, crc, size)) return false;
+    if (algorithm == Algorithm::kBzip2) *crc = ~*crc;
+    return true;
+}
+
 // One line of output for one argument; "-" is standard input.
 bool ChecksumArgument(const char* argument, Algorithm algorithm) {
     uint32_t crc = 0;
     uint64_t size = 0;
-    if (!ChecksumFile(argument, &crc, &size)) return false;
-    if (algorithm == Algorithm::kBzip2) crc = ~crc;
+    if (!Checksum(argument, algorithm, &crc, &size)) return false;
     if (strcmp(argument, "-") == 0) {
         pfprintf(stdout, "%08" PRIx32 " %" PRIu64 "\n", crc, size);
     } else {
@@ -57,22 +75,192 @@ bool ChecksumArgument(const char* argument, Algorithm algorithm) {
     return true;
 }
 
+// ---- check --------------------------------------------------------------
+
+// One line of a list as ChecksumArgument writes it.
+struct Entry {
+    uint32_t crc;
+    uint64_t size;
+    const char* name;
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "CRC SIZE NAME": eight hexadecimal digits, one space, decimal digits that
+// fit 64 bits, one space, and a name of at least one byte, which may hold
+// spaces of its own.
+bool ParseEntry(const char* line, Entry* entry) {
+    uint32_t crc = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int digit = HexDigit(line[i]);
+        if (digit < 0) return false;
+        crc = (crc << 4) | static_cast<uint32_t>(digit);
+    }
+    const char* p = line + 8;
+    if (*p++ != ' ' || *p < '0' || *p > '9') return false;
+    uint64_t size = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (size > (UINT64_MAX - digit) / 10) return false;
+        size = size * 10 + digit;
+    }
+    if (*p++ != ' ' || *p == '\0') return false;
+    *entry = {crc, size, p};
+    return true;
+}
+
+// The lines of a stream, each without its line feed (and a carriage return
+// before it, which a list written on Windows has), in one growing buffer.
+class LineReader {
+public:
+    explicit LineReader(PFile* file) : file_(file) {}
+    ~LineReader() { free(buffer_); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    enum class Result { kLine, kEnd, kReadError, kNoMemory };
+    Result Next();
+    const char* line() const { return buffer_; }
+    // Bytes in the line; more than strlen(line()) when it holds a NUL.
+    size_t length() const { return length_; }
+
+private:
+    bool Grow();
+    bool Append(char c);
+
+    PFile* file_;
+    char* buffer_ = nullptr;
+    size_t length_ = 0;
+    size_t capacity_ = 0;
+};
+
+bool LineReader::Grow() {
+    const size_t capacity = capacity_ ? 2 * capacity_ : 256;
+    char* grown = static_cast<char*>(realloc(buffer_, capacity));
+    if (!grown) return false;
+    buffer_ = grown;
+    capacity_ = capacity;
+    return true;
+}
+
+bool LineReader::Append(char c) {
+    if (length_ + 1 >= capacity_ && !Grow()) return false;
+    buffer_[length_++] = c;
+    buffer_[length_] = '\0';
+    return true;
+}
+
+LineReader::Result LineReader::Next() {
+    length_ = 0;
+    if (!buffer_ && !Grow()) return Result::kNoMemory;
+    buffer_[0] = '\0';
+    bool any = false;
+    for (int32_t c; (c = pfgetc(file_)) >= 0;) {
+        any = true;
+        if (c == '\n') break;
+        if (!Append(static_cast<char>(c))) return Result::kNoMemory;
+    }
+    if (pferror(file_)) return Result::kReadError;
+    if (!any) return Result::kEnd;
+    if (length_ > 0 && buffer_[length_ - 1] == '\r') buffer_[--length_] = '\0';
+    return Result::kLine;
+}
+
+// Checksums the file of one entry again and prints its verdict.
+bool CheckEntry(const Entry& entry, Algorithm algorithm) {
+    // A file named "-" is a file, not standard input.
+    const char* path = strcmp(entry.name, "-") == 0 ? "./-" : entry.name;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    if (!Checksum(path, algorithm, &crc, &size)) {
+        pfprintf(stdout, "%s: cannot open or read\n", entry.name);
+        return false;
+    }
+    const bool same = crc == entry.crc && size == entry.size;
+    pfprintf(stdout, "%s: %s\n", entry.name, same ? "OK" : "FAILED");
+    return same;
+}
+
+// Checks every line of one list; "-" is standard input. Returns whether
+// every line passed.
+bool CheckList(const char* argument, Algorithm algorithm) {
+    const char* display = InputName(argument);
+    PFile* file = OpenInput(argument);
+    if (!file) return false;
+    LineReader reader(file);
+    uint64_t number = 0;
+    uint64_t checked = 0;
+    uint64_t failed = 0;
+    bool complete = false;
+    for (;;) {
+        // Verdicts and messages about one list stay in order when both
+        // streams go to one place.
+        pfflush(stdout);
+        errno = 0;
+        const LineReader::Result result = reader.Next();
+        if (result == LineReader::Result::kEnd) {
+            complete = true;
+            break;
+        }
+        if (result == LineReader::Result::kReadError) {
+            ReportFileError(display, "cannot read", DUV_READ_ERROR, errno);
+            break;
+        }
+        if (result == LineReader::Result::kNoMemory) {
+            ReportFileError(display, "cannot hold a line", DUV_OUT_OF_MEMORY, 0);
+            break;
+        }
+        ++number;
+        if (reader.length() == 0) continue;
+        ++checked;
+        Entry entry;
+        if (reader.length() != strlen(reader.line()) || !ParseEntry(reader.line(), &entry)) {
+            char what[64];
+            snprintf(what, sizeof what, "line %" PRIu64 ": not \"CRC SIZE NAME\"", number);
+            ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+            ++failed;
+        } else if (!CheckEntry(entry, algorithm)) {
+            ++failed;
+        }
+    }
+    CloseInput(file);
+    if (complete && checked == 0) {
+        ReportFileError(display, "no line to check", DUV_INVALID_ARGUMENT, 0);
+        return false;
+    }
+    if (failed > 0) {
+        pfprintf(stderr, "duv: %s: %" PRIu64 " of %" PRIu64 " lines failed\n", display, failed,
+                 checked);
+    }
+    return complete && failed == 0;
+}
+
 }  // namespace
 
 int RunCrc(int argc, char** argv) {
     static const option kOptions[] = {{"algorithm", required_argument, nullptr, 'a'},
+                                      {"check", no_argument, nullptr, 'c'},
                                       {"help", no_argument, nullptr, 'h'},
                                       {nullptr, 0, nullptr, 0}};
     Algorithm algorithm = Algorithm::kMpeg2;
+    bool check = false;
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":a:h", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":a:ch", kOptions, nullptr)) != -1;) {
         switch (c) {
         case 'a':
             if (!ParseAlgorithm(optarg, &algorithm)) {
                 return ReportUsageError("crc", "unknown algorithm '%s': use mpeg2 or bzip2",
                                         optarg);
             }
+            break;
+        case 'c':
+            check = true;
             break;
         case 'h':
             PrintText(kCrcHelp);
@@ -82,12 +270,13 @@ int RunCrc(int argc, char** argv) {
         }
     }
 
+    bool (*const each)(const char*, Algorithm) = check ? CheckList : ChecksumArgument;
     int status = kExitOk;
     if (optind == argc) {
-        if (!ChecksumArgument("-", algorithm)) status = kExitDataError;
+        if (!each("-", algorithm)) status = kExitDataError;
     }
     for (int i = optind; i < argc; ++i) {
-        if (!ChecksumArgument(argv[i], algorithm)) status = kExitDataError;
+        if (!each(argv[i], algorithm)) status = kExitDataError;
     }
     return FinishOutput(status);
 }

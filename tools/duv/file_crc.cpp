@@ -111,7 +111,7 @@ void ChecksumPart(PartedRead* read, unsigned index) {
     while (part.done < part.length) {
         const uint64_t left = part.length - part.done;
         size_t count = 0;
-        if (!ReadFileAt(read->file, buffer, left < kPartBlock ? static_cast<size_t>(left) : kPartBlock,
+        if (!platform::ReadFileAt(read->file, buffer, left < kPartBlock ? static_cast<size_t>(left) : kPartBlock,
                         part.start + part.done, &count)) {
             part.error = errno;
             return;
@@ -135,7 +135,7 @@ void ChecksumPartOnThread(void* context, unsigned index) {
 // caller to stream the file instead.
 bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* crc, uint64_t* length,
                      int* error) {
-    unsigned count = UsableProcessorCount();
+    unsigned count = platform::UsableProcessorCount();
     if (count > kMostParts) count = kMostParts;
     if (count > size / kParallelMinimum) count = static_cast<unsigned>(size / kParallelMinimum);
     if (count < 2) count = 1;
@@ -153,7 +153,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
         const uint64_t first = blocks * i / count, end = i + 1 == count ? size : blocks * (i + 1) / count * kPartBlock;
         read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, i == 0 ? kCrcPreset : 0, 0, 0};
     }
-    RunParts(count, ChecksumPartOnThread, read);
+    platform::RunParts(count, ChecksumPartOnThread, read);
 
     bool whole = true;
     uint32_t reg = read->parts[0].crc;
@@ -206,12 +206,13 @@ bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, Pro
 
 // Standard input is streamed whatever it is: it may not start at offset 0.
 bool ChecksumOpenFile(PFile* file, bool isStdin, const char* display, uint32_t* crc, uint64_t* size) {
-    uint64_t length = 0;
-    const bool regular = RegularFileSize(file, &length);
-    Progress progress(display, regular ? static_cast<int64_t>(length) : -1);
-    if (regular && !isStdin && length >= 2 * kParallelMinimum) {
+    bool regular = false;
+    int64_t length = -1;
+    if (!platform::InspectStream(file, &regular, &length)) regular = false;
+    Progress progress(display, regular ? length : -1);
+    if (regular && !isStdin && static_cast<uint64_t>(length) >= 2 * kParallelMinimum) {
         int error = 0;
-        if (ChecksumInParts(file, length, &progress, crc, size, &error)) return true;
+        if (ChecksumInParts(file, static_cast<uint64_t>(length), &progress, crc, size, &error)) return true;
         if (error) {
             ReportFileError(display, "cannot read", DUV_READ_ERROR, error);
             return false;
@@ -231,7 +232,7 @@ bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size) {
     const bool isStdin = strcmp(argument, "-") == 0;
     const char* display = isStdin ? "standard input" : argument;
     errno = 0;
-    PFile* file = isStdin ? stdin : pfopen(argument, "rb");
+    PFile* file = isStdin ? stdin : platform::OpenInput(argument);
     if (!file) {
         ReportFileError(display, "cannot open", DUV_OPEN_ERROR, errno);
         return false;

@@ -10,38 +10,75 @@ constexpr char kHelp[] =
     "CRC-32 checksums and byte-order swaps of files, with libDUV_Portable.\n"
     "\n"
     "Commands:\n"
-    "  crc [-a mpeg2|bzip2] [FILE]...  print the CRC-32, size and name of each FILE\n"
-    "  swap -s SIZE [-o OUT] FILE      reverse the bytes of every SIZE-byte item\n"
+    "  crc [-a mpeg2|bzip2] [FILE]...     the CRC-32, size and name of each FILE\n"
+    "  crc -c [-a mpeg2|bzip2] [LIST]...  check the files of lists that crc wrote\n"
+    "  swap -s SIZE [-o OUT] FILE         reverse the bytes of every SIZE-byte item\n"
+    "  help [COMMAND]                     describe duv or one COMMAND\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "\n"
-    "'duv COMMAND --help' describes a command.\n"
-    "\n"
     "Exit status: 0 on success, 1 when a file cannot be read, written or\n"
-    "swapped, 2 for a bad command, option or argument.\n";
+    "swapped or fails its check, 2 for a bad command, option or argument.\n";
+
+constexpr char kCommandNames[] = "use crc, swap or help";
+
+struct Command {
+    const char* name;
+    int (*run)(int argc, char** argv);
+};
+constexpr Command kCommands[] = {{"crc", duv_tool::RunCrc}, {"swap", duv_tool::RunSwap}};
+
+const Command* FindCommand(const char* name) {
+    for (const Command& command : kCommands) {
+        if (strcmp(name, command.name) == 0) return &command;
+    }
+    return nullptr;
+}
 
 bool Is(const char* text, const char* a, const char* b = nullptr) {
     return strcmp(text, a) == 0 || (b && strcmp(text, b) == 0);
+}
+
+int PrintHelp() {
+    duv_tool::PrintText(kHelp);
+    return duv_tool::FinishOutput(duv_tool::kExitOk);
+}
+
+int ReportUnknownCommand(const char* name) {
+    if (name[0] == '-') return duv_tool::ReportUsageError(nullptr, "unknown option '%s'", name);
+    return duv_tool::ReportUsageError(nullptr, "unknown command '%s': %s", name,
+                                      kCommandNames);
+}
+
+// "duv help COMMAND" is "duv COMMAND --help".
+int RunHelp(int argc, char** argv) {
+    if (argc > 2) {
+        return duv_tool::ReportUsageError(nullptr, "help takes one COMMAND, not also '%s'", argv[2]);
+    }
+    if (argc == 1 || Is(argv[1], "help") || Is(argv[1], "-h", "--help")) return PrintHelp();
+    if (const Command* command = FindCommand(argv[1])) {
+        char help[] = "--help";
+        char* commandArgv[] = {argv[1], help, nullptr};
+        return command->run(2, commandArgv);
+    }
+    return ReportUnknownCommand(argv[1]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace duv_tool;
-    if (argc < 2) return ReportUsageError(nullptr, "missing COMMAND");
-    const char* command = argv[1];
-    if (Is(command, "-h", "--help")) {
-        PrintText(kHelp);
-        return FinishOutput(kExitOk);
-    }
-    if (Is(command, "-V", "--version")) {
+    platform::UseBinaryStandardStreams();
+    if (argc < 2) return ReportUsageError(nullptr, "missing COMMAND: %s", kCommandNames);
+    const char* name = argv[1];
+    if (Is(name, "-h", "--help")) return PrintHelp();
+    if (Is(name, "-V", "--version")) {
         pfprintf(stdout, "duv (libDUV_Portable) %s\n", DUV_TOOL_VERSION);
         return FinishOutput(kExitOk);
     }
-    if (Is(command, "crc")) return RunCrc(argc - 1, argv + 1);
-    if (Is(command, "swap")) return RunSwap(argc - 1, argv + 1);
-    if (command[0] == '-') return ReportUsageError(nullptr, "unknown option '%s'", command);
-    return ReportUsageError(nullptr, "unknown command '%s'", command);
+    if (Is(name, "help")) return RunHelp(argc - 1, argv + 1);
+    if (const Command* command = FindCommand(name)) return command->run(argc - 1, argv + 1);
+    return ReportUnknownCommand(name);
 }

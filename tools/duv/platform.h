@@ -1,21 +1,103 @@
-// What duv needs from the system beyond the library, with one definition
-// for POSIX systems (platform_posix.cpp) and one for Windows
-// (platform_win32.cpp).
+// What duv needs from its operating system, in one place: binary standard
+// streams, the console, a steady clock, what kind of file a name or a stream
+// is, and the steps of an all-or-nothing replacement of a file.
+// platform_posix.cpp and platform_win32.cpp implement it; the build picks one.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
 
 #include <DUV_Portable.h>
 
-namespace duv_tool {
+namespace duv_tool::platform {
 
-// ---- Reading one file in parallel parts (file_crc.cpp) ---------------------
+// ---- Standard streams, console, clock --------------------------------
 
-// The length of file when it is a regular file, one whose length is known
-// before reading and that can be read at any offset; false for pipes,
-// terminals and devices.
-bool RegularFileSize(PFile* file, uint64_t* size);
+// Standard input and output carry bytes as they are: no newline
+// translation, no end of file at a ^Z. Call before the first read or write.
+void UseBinaryStandardStreams();
+
+// Whether stream is an interactive terminal on which a progress line can be
+// rewritten in place ("\r", then erase to the end of the line).
+bool IsProgressTerminal(PFile* stream);
+
+// Seconds from a fixed moment, never going backwards.
+double MonotonicSeconds();
+
+// ---- Files -----------------------------------------------------------
+
+enum class FileKind { kMissing, kLink, kRegular, kOther };
+
+// What the result of a replacement takes over from the file it replaces:
+// the permission bits and, where the process may set them, the owner and
+// group. Windows has no owner to give away and no bits beyond read-only.
+#ifdef _WIN32
+struct FileKeep {
+    bool readOnly = false;
+};
+#else
+struct FileKeep {
+    mode_t mode = 0;
+    uid_t owner = static_cast<uid_t>(-1);  // -1: the process's
+    gid_t group = static_cast<gid_t>(-1);
+};
+#endif
+
+// The kind of file that name names, a final symbolic link not followed.
+// For a regular file, keep receives what a replacement of it keeps.
+// kMissing leaves errno set.
+FileKind InspectName(const char* name, FileKeep* keep);
+
+// The path that the symbolic link name finally names, malloc'd; nullptr
+// when it dangles, loops or memory runs out.
+char* ResolveLink(const char* name);
+
+// What a new file gets: the permission bits that the process's file
+// creation mask leaves of read and write for everyone.
+FileKeep NewFileKeep();
+
+// Whether the file open as stream is a regular file, and its size (-1 when
+// it is not). Returns false with errno set when the system cannot tell.
+bool InspectStream(PFile* stream, bool* regular, int64_t* size);
+
+// Opens name for reading in binary mode; nullptr with errno set, EISDIR
+// for a directory on every system.
+PFile* OpenInput(const char* name);
+
+// The last component of path: after its last directory separator ('/', and
+// on Windows also '\\' and a drive's ':'), or path itself.
+const char* BaseName(const char* path);
+
+// ---- Replacing a file ------------------------------------------------
+
+// Creates a new file from nameTemplate, whose last six characters "XXXXXX"
+// are replaced in place to make the name unique, with the mode and owner
+// of keep where the system has them, open for writing in binary mode.
+// Returns nullptr with errno set. On Windows the file is marked to vanish
+// when the process ends, however it ends, until SyncTemporary.
+PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep);
+
+// Makes what was written to the flushed stream durable (fsync, or
+// FlushFileBuffers) and keeps the file past its close. Returns false with
+// errno set.
+bool SyncTemporary(PFile* stream);
+
+// Renames the closed file temp over target, replacing target if it exists,
+// gives the result what keep says, and makes the rename durable where the
+// system can. Returns false with errno set; target is then unchanged.
+bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep);
+
+// Removes the file name; a failure is ignored (it may already be gone).
+void RemoveFile(const char* name);
+
+// Names the file that an interrupt must remove before the process ends;
+// nullptr when there is none. One such file at a time.
+void RemoveOnInterrupt(const char* name);
+
+// ---- Reading one file in parallel parts ------------------------------
 
 // Reads up to count bytes at offset, neither using nor moving the stream's
 // buffer, and sets *done to the number read: 0 only at the end of the file.
@@ -32,4 +114,4 @@ unsigned UsableProcessorCount();
 // thread after part 0.
 void RunParts(unsigned count, void (*work)(void* context, unsigned part), void* context);
 
-}  // namespace duv_tool
+}  // namespace duv_tool::platform

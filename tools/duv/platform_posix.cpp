@@ -2,22 +2,170 @@
 #include "platform.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-namespace duv_tool {
+#include <atomic>
+#include <initializer_list>
 
-// ---- Reading one file in parallel parts ------------------------------------
+namespace duv_tool::platform {
 
-bool RegularFileSize(PFile* file, uint64_t* size) {
+// ---- Standard streams, console, clock --------------------------------
+
+// POSIX streams carry bytes as they are already.
+void UseBinaryStandardStreams() {}
+
+bool IsProgressTerminal(PFile* stream) { return isatty(fileno(stream)) == 1; }
+
+double MonotonicSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// ---- Files -----------------------------------------------------------
+
+namespace {
+
+FileKind KindOf(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return FileKind::kLink;
+    return S_ISREG(st.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
+}  // namespace
+
+FileKind InspectName(const char* name, FileKeep* keep) {
     struct stat st;
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    *size = static_cast<uint64_t>(st.st_size);
+    if (lstat(name, &st) != 0) return FileKind::kMissing;
+    const FileKind kind = KindOf(st);
+    if (kind == FileKind::kRegular) {
+        keep->mode = st.st_mode & 07777;
+        keep->owner = st.st_uid;
+        keep->group = st.st_gid;
+    }
+    return kind;
+}
+
+char* ResolveLink(const char* name) { return realpath(name, nullptr); }
+
+FileKeep NewFileKeep() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    FileKeep keep;
+    keep.mode = 0666 & ~mask;
+    return keep;
+}
+
+bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
+    struct stat st;
+    if (fstat(fileno(stream), &st) != 0) return false;
+    *regular = S_ISREG(st.st_mode);
+    *size = *regular ? static_cast<int64_t>(st.st_size) : -1;
     return true;
 }
+
+// A directory opens here as a stream whose reads fail; it is refused at the
+// open instead, as on Windows, so that both report it alike.
+PFile* OpenInput(const char* name) {
+    PFile* file = pfopen(name, "rb");
+    struct stat st;
+    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        pfclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
+const char* BaseName(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// ---- Replacing a file ------------------------------------------------
+
+namespace {
+
+// The temporary file being written, for the signal handler to remove.
+std::atomic<const char*> pendingTemp{nullptr};
+
+extern "C" void RemovePendingAndDie(int sig) {
+    const char* temp = pendingTemp.load();
+    if (temp) unlink(temp);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void CatchInterrupts() {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = RemovePendingAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
+    const int fd = mkstemp(nameTemplate);
+    if (fd < 0) return nullptr;
+    // Keep the owner and group of the file being replaced where the process
+    // may; where it may not, the new file is simply the caller's.
+    if (fchown(fd, keep.owner, keep.group) != 0) errno = 0;
+    // mkstemp makes the file private; give it the mode the result should
+    // have, after the owner, since a change of owner may clear set-id bits.
+    PFile* stream = nullptr;
+    if (fchmod(fd, keep.mode) != 0 || !(stream = fdopen(fd, "wb"))) {
+        const int err = errno;
+        close(fd);
+        unlink(nameTemplate);
+        errno = err;
+        return nullptr;
+    }
+    return stream;
+}
+
+bool SyncTemporary(PFile* stream) { return fsync(fileno(stream)) == 0; }
+
+bool ReplaceWith(const char* temp, const char* target, const FileKeep&) {
+    if (rename(temp, target) != 0) return false;
+    // Make the rename itself durable; a failure here loses nothing written.
+    const char* slash = strrchr(target, '/');
+    char* dir = nullptr;
+    if (slash) {
+        const size_t length = slash == target ? 1 : static_cast<size_t>(slash - target);
+        dir = strndup(target, length);
+        if (!dir) return true;
+    }
+    const int dirFd = open(dir ? dir : ".", O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    free(dir);
+    return true;
+}
+
+void RemoveFile(const char* name) { unlink(name); }
+
+void RemoveOnInterrupt(const char* name) {
+    static bool caught = false;
+    if (name && !caught) {
+        CatchInterrupts();
+        caught = true;
+    }
+    pendingTemp.store(name);
+}
+
+// ---- Reading one file in parallel parts ------------------------------
 
 bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
     // Where off_t has 32 bits, an offset past it would wrap around.
@@ -83,4 +231,4 @@ void RunParts(unsigned count, void (*work)(void* context, unsigned part), void* 
     free(threads);
 }
 
-}  // namespace duv_tool
+}  // namespace duv_tool::platform

@@ -7,7 +7,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "tool.h"
 
@@ -47,53 +46,40 @@ bool ParseSize(const char* text, uint32_t* size) {
 // the result gets.
 struct Target {
     char* path = nullptr;  // malloc'd
-    mode_t mode = 0;
-    uid_t owner = static_cast<uid_t>(-1);
-    gid_t group = static_cast<gid_t>(-1);
+    platform::FileKeep keep;
     ~Target() { free(path); }
 };
-
-mode_t DefaultMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 // Resolves the target of the result; reports and returns false when it is
 // something that a rename must not replace.
 bool ResolveTarget(const char* name, Target* target) {
-    struct stat st;
-    if (lstat(name, &st) != 0) {
-        // A new file, or a dangling link that the rename replaces.
-        target->path = strdup(name);
-        target->mode = DefaultMode();
-        if (!target->path) ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
-        return target->path != nullptr;
-    }
-    if (S_ISLNK(st.st_mode)) {
-        target->path = realpath(name, nullptr);
-        if (!target->path || stat(target->path, &st) != 0) {
+    platform::FileKind kind = platform::InspectName(name, &target->keep);
+    if (kind == platform::FileKind::kLink) {
+        target->path = platform::ResolveLink(name);
+        if (target->path) kind = platform::InspectName(target->path, &target->keep);
+        if (!target->path || kind == platform::FileKind::kMissing) {
             free(target->path);
-            target->path = strdup(name);
-            target->mode = DefaultMode();
-            if (!target->path) ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
-            return target->path != nullptr;
+            target->path = nullptr;
+            kind = platform::FileKind::kMissing;
         }
-    } else {
+    }
+    if (!target->path) {
         target->path = strdup(name);
         if (!target->path) {
             ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
             return false;
         }
     }
+    // A new file, or a dangling link that the rename replaces.
+    if (kind == platform::FileKind::kMissing) {
+        target->keep = platform::NewFileKeep();
+        return true;
+    }
     // Renaming over a directory, a device or a pipe would destroy it.
-    if (!S_ISREG(st.st_mode)) {
+    if (kind != platform::FileKind::kRegular) {
         ReportFileError(name, "not a regular file", DUV_INVALID_ARGUMENT, 0);
         return false;
     }
-    target->mode = st.st_mode & 07777;
-    target->owner = st.st_uid;
-    target->group = st.st_gid;
     return true;
 }
 
@@ -187,33 +173,31 @@ int RunSwap(int argc, char** argv) {
     if (fromStdin && !out) {
         return ReportUsageError("swap", "standard input cannot be swapped in place: give -o OUT");
     }
-    const char* inputName = fromStdin ? "standard input" : file;
-
-    errno = 0;
-    PFile* input = fromStdin ? stdin : pfopen(file, "rb");
-    if (!input) {
-        ReportFileError(inputName, "cannot open", DUV_OPEN_ERROR, errno);
-        return kExitDataError;
-    }
+    const char* inputName = InputName(file);
+    PFile* input = OpenInput(file, "a directory cannot be swapped");
+    if (!input) return kExitDataError;
     int status = kExitDataError;
-    struct stat st;
+    bool regular = false;
+    int64_t length = -1;
     Target target;
     Replacement output;
     const char* outputName = out ? out : file;
-    if (fstat(fileno(input), &st) != 0) {
+    if (!platform::InspectStream(input, &regular, &length)) {
         ReportFileError(inputName, "cannot read", DUV_READ_ERROR, errno);
-    } else if (S_ISREG(st.st_mode) && st.st_size % size != 0) {
-        ReportLength(inputName, static_cast<uint64_t>(st.st_size), size);
-    } else if (!S_ISREG(st.st_mode) && !out) {
+    } else if (regular && length % size != 0) {
+        ReportLength(inputName, static_cast<uint64_t>(length), size);
+    } else if (!regular && !out) {
         ReportFileError(inputName, "not a regular file: give -o OUT", DUV_INVALID_ARGUMENT, 0);
     } else if (ResolveTarget(outputName, &target) &&
-               output.Open(target.path, outputName, target.mode, target.owner, target.group) &&
-               SwapStream(input, inputName, S_ISREG(st.st_mode) ? st.st_size : -1, size, &output,
-                          outputName) &&
-               output.Commit()) {
-        status = kExitOk;
+               output.Open(target.path, outputName, target.keep) &&
+               SwapStream(input, inputName, length, size, &output, outputName)) {
+        // Read to its end, the input is closed before the rename: Windows
+        // replaces no file that is open, and an in-place swap replaces it.
+        CloseInput(input);
+        input = nullptr;
+        if (output.Commit()) status = kExitOk;
     }
-    if (!fromStdin) pfclose(input);
+    if (input) CloseInput(input);
     return FinishOutput(status);
 }
 

@@ -4,9 +4,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <sys/types.h>
-
 #include <DUV_Portable.h>
+
+#include "platform.h"
 
 namespace duv_tool {
 
@@ -22,10 +22,20 @@ inline constexpr size_t kBlockSize = size_t{1} << 20;
 // "duv: NAME: WHAT: strerror(err) (CODE)"; err 0 leaves out the strerror part.
 void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err);
 
-// "duv: COMMAND: TEXT (DUV_INVALID_ARGUMENT)" and a hint to --help; returns
-// kExitUsage for the caller to pass on.
+// "duv: COMMAND: TEXT" and a hint to --help; returns kExitUsage for the
+// caller to pass on. A usage error is the user's to mend, so it names no
+// library code.
 int ReportUsageError(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+
+// An input named on the command line, where "-" is standard input, which
+// messages call "standard input".
+const char* InputName(const char* argument);
+// Opens the input for reading; reports a failure and returns null. A
+// directory is reported as ifDirectory says, when given.
+PFile* OpenInput(const char* argument, const char* ifDirectory = nullptr);
+// Closes what OpenInput opened; standard input stays open.
+void CloseInput(PFile* file);
 
 // Writes text to standard output.
 void PrintText(const char* text);
@@ -69,11 +79,10 @@ public:
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
 
-    // Creates the temporary file for target with permission bits mode and,
-    // where the process may, the given owner and group ((uid_t)-1 and
-    // (gid_t)-1 keep the process's). On failure reports it (naming display)
-    // and returns false.
-    bool Open(const char* target, const char* display, mode_t mode, uid_t owner, gid_t group);
+    // Creates the temporary file for target, to become what keep says (the
+    // mode and, where the process may, the owner). On failure reports it
+    // (naming display) and returns false.
+    bool Open(const char* target, const char* display, const platform::FileKeep& keep);
     PFile* stream() const { return stream_; }
     // Flushes, syncs and closes the temporary file, then renames it over
     // the target. On failure reports it and returns false.
@@ -86,6 +95,7 @@ private:
     char* target_ = nullptr;
     char* temp_ = nullptr;
     const char* display_ = nullptr;
+    platform::FileKeep keep_;
 };
 
 // The CRC-32/MPEG-2 (pcrcComputeData's) and size of the file named by

@@ -1,0 +1,97 @@
+// The two ways lstrcasecmp walks its strings, kept apart so that the suite
+// can hold the fast one against the plain one on every string it tries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "LCHAR.h"
+#include "LCHARClass.h"
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <emmintrin.h>
+#define DUV_HAVE_CASE_BLOCKS 1
+#else
+#define DUV_HAVE_CASE_BLOCKS 0
+#endif
+
+namespace duv {
+
+// Position i is the first where the folded bytes differ, or the terminator
+// of string1 where none did; the result is the difference of the folded
+// bytes there.
+inline int32_t caseDifferenceAt(const LCHAR* string1, const LCHAR* string2, size_t i) {
+    return comparisonValue(string1[i]) - comparisonValue(string2[i]);
+}
+
+// The reference: one byte of each string at a time.
+inline int32_t caseCompareBytewise(const LCHAR* string1, const LCHAR* string2) {
+    size_t i = 0;
+    while (comparisonValue(string1[i]) == comparisonValue(string2[i]) && string1[i] != '\0') ++i;
+    return caseDifferenceAt(string1, string2, i);
+}
+
+#if DUV_HAVE_CASE_BLOCKS
+
+constexpr size_t kCaseBlock = 16;
+
+inline bool sameBlockOffset(const LCHAR* string1, const LCHAR* string2) {
+    return ((reinterpret_cast<uintptr_t>(string1) ^ reinterpret_cast<uintptr_t>(string2)) & (kCaseBlock - 1)) == 0;
+}
+
+// a to z lowered by 32, every other byte as it is.
+inline __m128i foldBlock(__m128i bytes) {
+    // Moved so that 'a' sits at the bottom of the signed range: a to z are
+    // then exactly the bytes below -128 + 26.
+    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    const __m128i lower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    return _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+}
+
+// Reads whole aligned blocks, of which only the bytes of the strings count:
+// not instrumented by the address sanitizer, which would count the others.
+#define DUV_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address))
+
+// Bit j set where byte j of the blocks at x and y ends the comparison:
+// string1's terminator, or folded bytes that differ.
+DUV_READS_WHOLE_BLOCKS inline unsigned stopMask(const __m128i* x, const __m128i* y) {
+    const __m128i bytes1 = _mm_load_si128(x);
+    const __m128i bytes2 = _mm_load_si128(y);
+    const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(foldBlock(bytes1), foldBlock(bytes2)));
+    const int end = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes1, _mm_setzero_si128()));
+    return (static_cast<unsigned>(~same) | static_cast<unsigned>(end)) & 0xFFFFu;
+}
+
+// For strings at the same offset within a 16-byte block, as two strings
+// from malloc are: both are read in aligned blocks, sixteen bytes at a time.
+// An aligned block that holds a byte of a string lies within that byte's
+// page, so reading all of it is safe; the bytes outside the strings are read
+// but never decide the result. A block is
+// read only once the one before it has not ended the comparison, since only
+// then do both strings reach into it.
+// Identifiers of 4 to 40 letters that differ in case only: RATIO of glibc's
+// strcasecmp, against 0.15 for the byte loop (docs/performance.md).
+DUV_READS_WHOLE_BLOCKS inline int32_t caseCompareAligned(const LCHAR* string1, const LCHAR* string2) {
+    const size_t offset = reinterpret_cast<uintptr_t>(string1) & (kCaseBlock - 1);
+    const auto* x = reinterpret_cast<const __m128i*>(string1 - offset);
+    const auto* y = reinterpret_cast<const __m128i*>(string2 - offset);
+    // The bytes ahead of the strings in the first block are masked out.
+    unsigned stop = stopMask(x, y) & (0xFFFFu << offset);
+    size_t base = 0;
+    while (stop == 0) {
+        base += kCaseBlock;
+        stop = stopMask(++x, ++y);
+    }
+    return caseDifferenceAt(string1, string2, base + static_cast<size_t>(__builtin_ctz(stop)) - offset);
+}
+
+#endif
+
+inline int32_t caseCompare(const LCHAR* string1, const LCHAR* string2) {
+#if DUV_HAVE_CASE_BLOCKS
+    if (sameBlockOffset(string1, string2)) return caseCompareAligned(string1, string2);
+#endif
+    return caseCompareBytewise(string1, string2);
+}
+
+}  // namespace duv

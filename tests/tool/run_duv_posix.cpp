@@ -1,0 +1,157 @@
+// Starting duv on POSIX: posix_spawn, pipes and a pseudo-terminal.
+#include "run_duv.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace duv_run {
+
+struct Process::State {
+    pid_t pid = -1;
+    int input = -1;     // the write end of its standard input's pipe
+    int terminal = -1;  // the master side of its standard error's terminal
+    bool waited = false;
+    int status = -1;
+};
+
+namespace {
+
+int OpenFile(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& args, const Streams& streams)
+    : state_(std::make_unique<State>()) {
+    int fds[3] = {-1, -1, -1};
+    if (streams.in == Stdin::kPipe) {
+        int pipeFds[2];
+        EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+        fds[0] = pipeFds[0];
+        state_->input = pipeFds[1];
+    } else {
+        fds[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    fds[1] = OpenFile(streams.outPath);
+    if (streams.errOnTerminal) {
+        int slave = -1;
+        EXPECT_EQ(openpty(&state_->terminal, &slave, nullptr, nullptr, nullptr), 0);
+        fcntl(state_->terminal, F_SETFD, FD_CLOEXEC);
+        fcntl(slave, F_SETFD, FD_CLOEXEC);
+        fds[2] = slave;
+    } else {
+        fds[2] = OpenFile(streams.errPath);
+    }
+
+    std::vector<std::string> words = {DUV_TOOL_FILE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
+    const int rc = posix_spawn(&state_->pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
+    if (rc != 0) state_->pid = -1;
+    for (int fd : fds) close(fd);
+}
+
+Process::~Process() {
+    CloseInput();
+    Wait();
+    if (state_->terminal >= 0) close(state_->terminal);
+}
+
+bool Process::started() const { return state_->pid > 0; }
+
+void Process::Write(const std::string& data) {
+    size_t done = 0;
+    while (state_->input >= 0 && done < data.size()) {
+        const ssize_t n = write(state_->input, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // duv closed its end early
+        done += static_cast<size_t>(n);
+    }
+}
+
+void Process::CloseInput() {
+    if (state_->input >= 0) close(state_->input);
+    state_->input = -1;
+}
+
+std::string Process::ReadTerminal() {
+    std::string screen;
+    char buf[256];
+    while (state_->terminal >= 0) {
+        const ssize_t n = read(state_->terminal, buf, sizeof buf);
+        if (n > 0) {
+            screen.append(buf, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // EIO once duv has closed the terminal
+        }
+    }
+    return screen;
+}
+
+void Process::Interrupt() {
+    if (started()) kill(state_->pid, SIGTERM);
+}
+
+int Process::Wait() {
+    if (state_->waited || !started()) return state_->status;
+    int status = 0;
+    while (waitpid(state_->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    state_->waited = true;
+    state_->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return state_->status;
+}
+
+const int kInterruptedStatus = 128 + SIGTERM;
+const char* const kNullDevice = "/dev/null";
+const char* const kFullDevice = "/dev/full";
+
+const char* WhyNoTerminal() { return nullptr; }
+const char* WhyNoFullDevice() { return nullptr; }
+const char* WhyNoFileSizeLimit() { return nullptr; }
+const char* WhyNoUnreadableFiles() {
+    return geteuid() == 0 ? "root reads files whatever their mode" : nullptr;
+}
+const char* WhyNoPermissionBits() { return nullptr; }
+
+// A write past the limit raises SIGXFSZ, which would end duv before it can
+// report; ignored, the write fails with EFBIG instead. Children inherit both.
+FileSizeLimit::FileSizeLimit(unsigned long long bytes) {
+    rlimit saved;
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
+    const rlimit small = {static_cast<rlim_t>(bytes), saved.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    active_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    saved_[0] = saved.rlim_cur;
+    saved_[1] = saved.rlim_max;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    if (active_) {
+        const rlimit saved = {static_cast<rlim_t>(saved_[0]), static_cast<rlim_t>(saved_[1])};
+        setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    signal(SIGXFSZ, SIG_DFL);
+}
+
+}  // namespace duv_run
