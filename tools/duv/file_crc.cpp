@@ -78,9 +78,9 @@ struct AlignedBuffer {
 
 // ---- Reading in parallel parts ---------------------------------------------
 
-// Each part is at least this long, so a file of less than two is streamed:
-// at 2 MiB the two ways take the same time (a thread costs tens of
-// microseconds to start), and from 4 MiB the parts are ahead.
+// Each part is at least this long, so a file of less than two is streamed.
+// Whole processes over 2, 4 and 8 MiB took 1.00, 0.88 and 1.02 of the
+// stream's time, 0.83 over 32 MiB and 0.22 over 1 GiB (15 processors).
 constexpr uint64_t kParallelMinimum = uint64_t{1} << 20;
 // Each part is read in blocks of this size into a buffer of its own, so
 // that the buffer stays in the processor's cache between the copy out of
