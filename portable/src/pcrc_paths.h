@@ -360,9 +360,10 @@ inline bool haveWideFolding() {
 // straight to the end of the whole lanes and reduced to 96 bits in one pass
 // of independent products, rather than folded onto one lane and down in a
 // chain as above; that pass is what makes short inputs fast. Against the
-// 128-bit path, each called directly: 2.0 times at 1 MiB and 4 KiB, 1.15 at
-// 64 bytes. Eight registers measured the same as four from 1 KiB up and
-// slower below.
+// 128-bit path, each called directly: 1.9 times at 1 MiB, 1.7 at 4 KiB and
+// 1.8 at 64 bytes; the entry point, choosing it, is 1.14 to 2.1 times ISA-L
+// from 64 bytes to 1 MiB. Eight registers measured the same as four from
+// 1 KiB up and slower below.
 constexpr size_t kMidRegisters = 4;
 constexpr size_t kMidBlock = 32 * kMidRegisters;
 // Lanes counted back from the end that the final pass meets: those after
