@@ -94,7 +94,10 @@ install(FILES
 
 # The pkg-config file finds the prefix from its own place, so an install
 # tree stays usable when `cmake --install --prefix` or a later move puts it
-# somewhere other than the configured prefix.
+# somewhere other than the configured prefix. A distribution's package,
+# which never moves, names its prefix instead: pkg-config then knows the
+# system directories for what they are and leaves them out of its flags.
+option(DUV_PKGCONFIG_RELOCATABLE "pkg-config file finds the prefix from its own place" ON)
 function(duv_pc_dir var dir)
   if(IS_ABSOLUTE "${dir}")
     set(${var} "${dir}" PARENT_SCOPE)
@@ -102,7 +105,7 @@ function(duv_pc_dir var dir)
     set(${var} "\${prefix}/${dir}" PARENT_SCOPE)
   endif()
 endfunction()
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR NOT DUV_PKGCONFIG_RELOCATABLE)
   set(DUV_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH DUV_PC_UP "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")

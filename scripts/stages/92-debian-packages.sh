@@ -55,6 +55,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
 
 cc=$work/consumers
 mkdir -p "$cc"
+[ "$(pkg-config --variable=prefix DUV_Portable)" = /usr ] ||
+    fail "DUV_Portable.pc names the prefix '$(pkg-config --variable=prefix DUV_Portable)'"
 # C: the shared library, then the static one, through pkg-config alone.
 # shellcheck disable=SC2046
 cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
