@@ -65,7 +65,7 @@ export PKG_CONFIG_PATH="$libdir/pkgconfig"
 [ "$(pkg-config --modversion DUV_Portable)" = 1.0.0 ] || fail "pkg-config version"
 # shellcheck disable=SC2046
 cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
-    $(pkg-config --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \
+    $(pkg-config $static_flag --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \
     -o "$work/consumer_c"
 LD_LIBRARY_PATH="$libdir" "$work/consumer_c"
 
