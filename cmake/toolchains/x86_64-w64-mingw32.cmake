@@ -17,7 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The compiler's own runtime (libgcc, libstdc++, winpthread) is linked into
 # each DLL and program, so that they need only the system's DLLs and
-# DUV_Portable.dll; the C runtime stays the system's one DLL, which the
+# libDUV_Portable.dll; the C runtime stays the system's one DLL, which the
 # library and its callers share, streams included.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)

@@ -45,9 +45,9 @@ struct FileKeep {
 };
 #endif
 
-// The kind of file that name names, a final symbolic link not followed
-// (Windows follows every link, so never kLink there). For a regular file,
-// keep receives what a replacement of it keeps. kMissing leaves errno set.
+// The kind of file that name names, a final symbolic link not followed.
+// For a regular file, keep receives what a replacement of it keeps.
+// kMissing leaves errno set.
 FileKind InspectName(const char* name, FileKeep* keep);
 
 // The path that the symbolic link name finally names, malloc'd; nullptr

@@ -122,6 +122,21 @@ FileKind KindOfHandle(HANDLE handle, bool* readOnly, int64_t* size) {
 
 }  // namespace
 
+namespace {
+
+// Whether the open name is a symbolic link itself; other reparse points
+// (mount points, placeholders of cloud files) are what they stand for.
+bool IsSymbolicLink(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO info;
+    return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info) &&
+           (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           info.ReparseTag == IO_REPARSE_TAG_SYMLINK;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+}  // namespace
+
 // Opened for its attributes alone, so that devices such as NUL show as
 // what they are; a file that cannot be opened at all (locked, say) is
 // judged by its attributes.
@@ -130,10 +145,10 @@ FileKind InspectName(const char* name, FileKeep* keep) {
     int64_t size = 0;
     FileKind kind;
     const HANDLE handle =
-        CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        CreateFileA(name, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
-        kind = KindOfHandle(handle, &readOnly, &size);
+        kind = IsSymbolicLink(handle) ? FileKind::kLink : KindOfHandle(handle, &readOnly, &size);
         CloseHandle(handle);
     } else {
         const DWORD attributes = GetFileAttributesA(name);
@@ -148,8 +163,24 @@ FileKind InspectName(const char* name, FileKeep* keep) {
     return kind;
 }
 
-// InspectName follows links itself, so nothing asks for this here.
-char* ResolveLink(const char* name) { return _fullpath(nullptr, name, 0); }
+// The system's own name of the file at the end of the links, in its
+// "\\?\" form, which every call here takes.
+char* ResolveLink(const char* name) {
+    const HANDLE handle = CreateFileA(name, FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    // The size asked for counts the terminator, Wine's does not: one byte
+    // more serves both.
+    const DWORD size = GetFinalPathNameByHandleA(handle, nullptr, 0, FILE_NAME_NORMALIZED) + 1;
+    char* path = size > 1 ? static_cast<char*>(malloc(size)) : nullptr;
+    const DWORD length = path ? GetFinalPathNameByHandleA(handle, path, size, FILE_NAME_NORMALIZED) : 0;
+    if (length == 0 || length >= size) {
+        free(path);
+        path = nullptr;
+    }
+    CloseHandle(handle);
+    return path;
+}
 
 // A new file is writable; the runtime's creation mask cannot take the
 // owner's write permission, the only one that Windows keeps.
@@ -172,9 +203,8 @@ bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
 // directory as a file with "access denied", which would read as a
 // permission problem.
 PFile* OpenInput(const char* name) {
-    const HANDLE handle =
-        CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileA(name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         const DWORD attributes = GetFileAttributesA(name);
