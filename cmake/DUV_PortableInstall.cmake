@@ -113,13 +113,6 @@ duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # What a static link needs besides the archive: the C++ runtime and threads.
 set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
-# A static library's callers declare its functions without a DLL's import
-# (DUV_Export.h); an install holds one kind, so its plain flags say so.
-if(BUILD_SHARED_LIBS)
-  set(DUV_PC_CFLAGS "")
-else()
-  set(DUV_PC_CFLAGS " -DDUV_PORTABLE_STATIC")
-endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DUV_Portable.pc.in
   ${PROJECT_BINARY_DIR}/DUV_Portable.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/DUV_Portable.pc
