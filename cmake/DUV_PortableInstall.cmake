@@ -113,6 +113,14 @@ duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # What a static link needs besides the archive: the C++ runtime and threads.
 set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
+# A static library's callers declare its functions without a DLL's import
+# (DUV_Export.h). pkg-config --static says so wherever the archive is; an
+# install of the static library alone says so in its plain flags too.
+if(BUILD_SHARED_LIBS)
+  set(DUV_PC_CFLAGS "")
+else()
+  set(DUV_PC_CFLAGS " -DDUV_PORTABLE_STATIC")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DUV_Portable.pc.in
   ${PROJECT_BINARY_DIR}/DUV_Portable.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/DUV_Portable.pc

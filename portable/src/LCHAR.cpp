@@ -72,27 +72,95 @@ constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36; }
 
 // The writers first count the digits, so that a text that does not fit
-// leaves the buffer untouched, and then write them straight into place from
-// the last digit back. Radix 10 and 16, the common ones, have their own
-// counting and writing steps; with them both writers run at RATIO of
-// std::to_chars, where the general loop, a division per digit and a copy out
-// of a scratch buffer, ran at 0.4 to 0.7 (docs/performance.md).
+// leaves the buffer untouched, and then write them straight into place.
+// Radix 10 and 16, the common ones, build all their digits at once in a
+// 64-bit word and store only those of the text, which spares the branch per
+// digit that a loop mispredicts when lengths vary: radix 10 runs at RATIO10
+// of std::to_chars and radix 16 at RATIO16, where a loop of one division
+// per digit and a copy out of a scratch buffer ran at 0.47 and 0.22
+// (docs/performance.md). Other radices keep that loop.
 
 constexpr uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
                                     100000, 1000000, 10000000, 100000000, 1000000000};
 
-// "00" to "99": two decimal digits per division.
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+// Characters in a word, the first in the lowest byte, stored in that order
+// whatever the byte order of the host.
+template <typename Word>
+void storeWord(LCHAR* to, Word chars) {
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof(Word) == 2) chars = __builtin_bswap16(chars);
+        if constexpr (sizeof(Word) == 4) chars = __builtin_bswap32(chars);
+        if constexpr (sizeof(Word) == 8) chars = __builtin_bswap64(chars);
     }
-    return pairs;
-}();
+    std::memcpy(to, &chars, sizeof chars);
+}
 
-// Each radix gives the number of digits of a value and writes them so that
-// the last one lands just before end.
+// Stores n (1 to 8) characters and a terminator: the characters are the
+// first n of chars, whose bytes past them are zero where n is below 8. Two
+// stores, which may overlap, write exactly those n + 1 bytes.
+void storeText(LCHAR* to, uint64_t chars, size_t n) {
+    if (n >= 7) {
+        storeWord(to, chars);
+        to[n] = '\0';
+    } else if (n >= 3) {
+        storeWord(to, static_cast<uint32_t>(chars));
+        storeWord(to + n - 3, static_cast<uint32_t>(chars >> (8 * (n - 3))));
+    } else {
+        storeWord(to, static_cast<uint16_t>(chars));
+        storeWord(to + n - 1, static_cast<uint16_t>(chars >> (8 * (n - 1))));
+    }
+}
+
+// The eight decimal digits of a value below 10^8, leading zeros included,
+// the first in the lowest byte. The value is split into lanes of four digits,
+// each lane into two of two, and those into single digits; each split
+// divides every lane at once, by a multiplication and a shift that are
+// exact over the lane's range (checked below).
+constexpr uint64_t eightDecimalDigits(uint32_t value) {
+    const uint64_t fours = (value / 10000) | (uint64_t{value % 10000} << 32);
+    const uint64_t high2 = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t twos = high2 | ((fours - 100 * high2) << 16);
+    const uint64_t high1 = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+    const uint64_t ones = high1 | ((twos - 10 * high1) << 8);
+    return ones + 0x3030303030303030ull;
+}
+
+constexpr bool lanesDivideExactly() {
+    for (uint64_t x = 0; x < 10000; ++x) {
+        if ((x * 10486) >> 20 != x / 100) return false;
+    }
+    for (uint64_t x = 0; x < 100; ++x) {
+        if ((x * 103) >> 10 != x / 10) return false;
+    }
+    return true;
+}
+static_assert(lanesDivideExactly());
+static_assert(eightDecimalDigits(12345678) == 0x3837363534333231ull);
+static_assert(eightDecimalDigits(7) == 0x3730303030303030ull);
+
+// The eight hexadecimal digits of value, the first in the lowest byte:
+// nibble k spread into byte k, the bytes reversed so that the most
+// significant digit comes first, and 'a' - '0' - 10 added to the digits
+// from 10 on.
+constexpr uint64_t eightHexDigits(uint32_t value) {
+    uint64_t x = value;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+    x = __builtin_bswap64(x);
+    const uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+    return x + 0x3030303030303030ull + letters * ('a' - '0' - 10);
+}
+
+static_assert(eightHexDigits(0x0123abcdu) == 0x6463626133323130ull);
+static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
+
+// Each radix gives the number of digits of a value and writes those n
+// digits and a terminator from begin on. The rarer cases are kept out of
+// line, so that the common ones need no registers saved.
+[[gnu::noinline]] void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n);
+[[gnu::noinline]] void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n);
+
 struct Decimal {
     // A value of w bits has floor((w - 1) * 1233 / 4096) + 1 digits or one
     // more (1233 / 4096 is just above log10(2)); the table settles which.
@@ -101,26 +169,23 @@ struct Decimal {
         const uint32_t guess = static_cast<uint32_t>((bits - 1) * 1233) >> 12;
         return guess + 1 + (guess + 1 < 10 && value >= kPowersOf10[guess + 1]);
     }
-    static void put(uint32_t value, LCHAR* end) {
-        for (; value >= 100; value /= 100) {
-            end -= 2;
-            std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
-        }
-        if (value >= 10) {
-            std::memcpy(end - 2, &kDigitPairs[2 * value], 2);
-        } else {
-            end[-1] = static_cast<LCHAR>('0' + value);
-        }
+    static void put(uint32_t value, LCHAR* begin, size_t n) {
+        if (n > 8) return putTenDecimalDigits(value, begin, n);
+        storeText(begin, eightDecimalDigits(value) >> (8 * (8 - n)), n);
     }
 };
 
+// Nine or ten digits: the one or two above 10^8, then the other eight, which
+// overwrite the second of the first two where there is only one.
+void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n) {
+    storeWord(begin, static_cast<uint16_t>(eightDecimalDigits(value / 100000000) >> (8 * (16 - n))));
+    storeText(begin + n - 8, eightDecimalDigits(value % 100000000), 8);
+}
+
 struct Hexadecimal {
     static constexpr size_t count(uint32_t value) { return static_cast<size_t>(std::bit_width(value | 1u) + 3) / 4; }
-    static void put(uint32_t value, LCHAR* end) {
-        do {
-            *--end = kDigits[value & 0xF];
-            value >>= 4;
-        } while (value != 0);
+    static void put(uint32_t value, LCHAR* begin, size_t n) {
+        storeText(begin, eightHexDigits(value) >> (8 * (8 - n)), n);
     }
 };
 
@@ -131,13 +196,17 @@ struct AnyRadix {
         for (; value >= radix; value /= radix) ++n;
         return n;
     }
-    void put(uint32_t value, LCHAR* end) const {
-        do {
-            *--end = kDigits[value % radix];
-            value /= radix;
-        } while (value != 0);
-    }
+    void put(uint32_t value, LCHAR* begin, size_t n) const { putDigitsByDivision(value, radix, begin, n); }
 };
+
+void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n) {
+    LCHAR* end = begin + n;
+    *end = '\0';
+    do {
+        *--end = kDigits[value % radix];
+        value /= radix;
+    } while (value != 0);
+}
 
 static_assert(Decimal::count(0) == 1 && Decimal::count(9) == 1 && Decimal::count(10) == 2);
 static_assert(Decimal::count(999999999) == 9 && Decimal::count(1000000000) == 10);
@@ -157,8 +226,7 @@ DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* b
     if (report == Report::always || !fits) *bufferLength = static_cast<uint32_t>(length);
     if (!fits) return DUV_BUFFER_OVERFLOW;
     if (minus) buffer[0] = '-';
-    radix.put(magnitude, buffer + length);
-    buffer[length] = '\0';
+    radix.put(magnitude, buffer + size_t{minus}, length - size_t{minus});
     return DUV_SUCCESS;
 }
 

@@ -149,7 +149,10 @@ void release(PHashTableEntry* e) {
 // compared first to spare the comparison function.
 bool matches(const PHashTable* t, const PHashTableEntry* e, const void* key, uint32_t hash) {
     if (!key) return e->key == nullptr;
-    return e->hashCode == hash && e->key && t->compFunction(key, e->key) == 0;
+    if (e->hashCode != hash || !e->key) return false;
+    // The default comparison is made directly, as the default hash is below.
+    if (t->compFunction == compareStrings) return compareStrings(key, e->key) == 0;
+    return t->compFunction(key, e->key) == 0;
 }
 
 struct Probe {
@@ -163,7 +166,7 @@ struct Probe {
 // function, and a lookup of a million distinct keys spends much of its time
 // waiting on memory, where a call the processor cannot see through keeps it
 // from starting the next lookup's loads early.
-Probe lookup(const PHashTable* t, const void* key) {
+[[gnu::always_inline]] inline Probe lookup(const PHashTable* t, const void* key) {
     const uint32_t hash = t->hashFunction == hashString ? hashString(key) : t->hashFunction(key);
     const uint32_t bucket = hash % t->capacity;
     PHashTableEntry* e = t->entries[bucket];
