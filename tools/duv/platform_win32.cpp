@@ -120,10 +120,6 @@ FileKind KindOfHandle(HANDLE handle, bool* readOnly, int64_t* size) {
     return FileKind::kRegular;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the open name is a symbolic link itself; other reparse points
 // (mount points, placeholders of cloud files) are what they stand for.
 bool IsSymbolicLink(HANDLE handle) {
