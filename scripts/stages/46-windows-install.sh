@@ -44,6 +44,7 @@ configure_and_install() {
         -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_SHARED_LIBS=$shared \
         -DDUV_BUILD_TESTS=$tests \
+        -DDUV_TEST_OPTIMIZATION=-O1 \
         -DDUV_BUILD_EXAMPLES=OFF \
         -DDUV_BUILD_TOOLS=ON \
         -DDUV_WINEPREFIX="$WINEPREFIX" \
