@@ -4,6 +4,7 @@
 // platform_posix.cpp and platform_win32.cpp implement it; the build picks one.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 #ifndef _WIN32
 #include <sys/types.h>
@@ -97,5 +98,22 @@ void RemoveFile(const char* name);
 // The temporary file is no longer an interrupt's to remove: it has been
 // renamed, or is about to be removed. One temporary file at a time.
 void ForgetTemporary();
+
+// ---- Reading one file in parallel parts ------------------------------
+
+// Reads up to count bytes at offset, neither using nor moving the stream's
+// buffer, and sets *done to the number read: 0 only at the end of the file.
+// Any thread may call it on the same file at once. On failure returns false
+// with errno set.
+bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done);
+
+// The number of processors this process may run on, at least 1.
+unsigned UsableProcessorCount();
+
+// Runs work(context, i) for every i below count, part 0 on the calling
+// thread and each other part on a thread of its own, and returns once all
+// have finished. A part whose thread cannot be started runs on the calling
+// thread after part 0.
+void RunParts(unsigned count, void (*work)(void* context, unsigned part), void* context);
 
 }  // namespace duv_tool::platform

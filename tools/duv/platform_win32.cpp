@@ -336,4 +336,71 @@ void RemoveFile(const char* name) { DeleteFileA(name); }
 
 void ForgetTemporary() { pendingTemp.store(nullptr); }
 
+// ---- Reading one file in parallel parts ------------------------------
+
+bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
+    // One call reads at most a DWORD's worth; callers ask for far less.
+    const DWORD want = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (!ReadFile(handle, buffer, want, &got, &at)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_HANDLE_EOF) {
+            errno = ErrnoOf(error);
+            return false;
+        }
+        got = 0;
+    }
+    *done = got;
+    return true;
+}
+
+unsigned UsableProcessorCount() {
+    DWORD_PTR process = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        unsigned count = 0;
+        for (; process; process &= process - 1) ++count;
+        return count;
+    }
+    return 1;
+}
+
+namespace {
+
+struct PartThread {
+    HANDLE thread;
+    void (*work)(void*, unsigned);
+    void* context;
+    unsigned part;
+};
+
+DWORD WINAPI RunPartThread(LPVOID arg) {
+    auto* t = static_cast<PartThread*>(arg);
+    t->work(t->context, t->part);
+    return 0;
+}
+
+}  // namespace
+
+void RunParts(unsigned count, void (*work)(void* context, unsigned part), void* context) {
+    auto* threads = static_cast<PartThread*>(calloc(count, sizeof(PartThread)));
+    for (unsigned i = 1; threads && i < count; ++i) {
+        threads[i] = PartThread{nullptr, work, context, i};
+        threads[i].thread = CreateThread(nullptr, 0, RunPartThread, &threads[i], 0, nullptr);
+    }
+    work(context, 0);
+    for (unsigned i = 1; i < count; ++i) {
+        if (threads && threads[i].thread) {
+            WaitForSingleObject(threads[i].thread, INFINITE);
+            CloseHandle(threads[i].thread);
+        } else {
+            work(context, i);
+        }
+    }
+    free(threads);
+}
+
 }  // namespace duv_tool::platform
