@@ -15,16 +15,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/duv-windows-install.XXXXXX")
 
 # Wine as 45-windows runs it, in the same prefix (made there, or here when
 # this stage runs alone), with one server for the whole stage that is
-# stopped however the stage ends.
+# stopped however the stage ends, and Wine's services started by wineboot
+# with no output of the stage to hold open.
 WINEPREFIX="$PWD/build/port-windows/wine"
 WINEDEBUG=-all
 WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-mkdir -p "$build" "$(dirname "$WINEPREFIX")"
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+mkdir -p "$build" "$WINEPREFIX"
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
-wineserver -p >/dev/null 2>&1 </dev/null || true
+wineserver -p >/dev/null 2>&1 </dev/null
+wineboot -i >/dev/null 2>&1 </dev/null
 
 # A Windows path list entry for a directory of this machine: Wine's drive Z:
 # is the root of the file system.
@@ -44,6 +45,7 @@ configure_and_install() {
         -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_SHARED_LIBS=$shared \
         -DDUV_BUILD_TESTS=$tests \
+        -DDUV_TEST_OPTIMIZATION=-O1 \
         -DDUV_BUILD_EXAMPLES=OFF \
         -DDUV_BUILD_TOOLS=ON \
         -DDUV_WINEPREFIX="$WINEPREFIX" \

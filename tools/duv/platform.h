@@ -76,8 +76,10 @@ const char* BaseName(const char* path);
 // Creates a new file from nameTemplate, whose last six characters "XXXXXX"
 // are replaced in place to make the name unique, with the mode and owner
 // of keep where the system has them, open for writing in binary mode.
-// Returns nullptr with errno set. On Windows the file is marked to vanish
-// when the process ends, however it ends, until SyncTemporary.
+// Returns nullptr with errno set. Until ForgetTemporary, an interrupt (a
+// signal on POSIX; Ctrl+C or a closed console on Windows) removes the file
+// before the process ends. On Windows the file also vanishes when the
+// process ends in any other way, until SyncTemporary.
 PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep);
 
 // Makes what was written to the flushed stream durable (fsync, or
@@ -93,9 +95,9 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep);
 // Removes the file name; a failure is ignored (it may already be gone).
 void RemoveFile(const char* name);
 
-// Names the file that an interrupt must remove before the process ends;
-// nullptr when there is none. One such file at a time.
-void RemoveOnInterrupt(const char* name);
+// The temporary file is no longer an interrupt's to remove: it has been
+// renamed, or is about to be removed. One temporary file at a time.
+void ForgetTemporary();
 
 // ---- Reading one file in parallel parts ------------------------------
 

@@ -97,6 +97,8 @@ namespace {
 // The temporary file being written, for the signal handler to remove.
 std::atomic<const char*> pendingTemp{nullptr};
 
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
 extern "C" void RemovePendingAndDie(int sig) {
     const char* temp = pendingTemp.load();
     if (temp) unlink(temp);
@@ -104,18 +106,37 @@ extern "C" void RemovePendingAndDie(int sig) {
     raise(sig);
 }
 
-void CatchInterrupts() {
+void CatchInterruptsOnce() {
+    static bool caught = false;
+    if (caught) return;
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_handler = RemovePendingAndDie;
     sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : kInterrupts) sigaction(sig, &action, nullptr);
+    caught = true;
+}
+
+// mkstemp, and the handler told of its file before an interrupt can come:
+// one that arrives in between waits until the handler knows what to remove.
+int CreateKnownToTheHandler(char* nameTemplate) {
+    CatchInterruptsOnce();
+    sigset_t interrupts, saved;
+    sigemptyset(&interrupts);
+    for (int sig : kInterrupts) sigaddset(&interrupts, sig);
+    sigprocmask(SIG_BLOCK, &interrupts, &saved);
+    const int fd = mkstemp(nameTemplate);
+    const int err = errno;
+    if (fd >= 0) pendingTemp.store(nameTemplate);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    errno = err;
+    return fd;
 }
 
 }  // namespace
 
 PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
-    const int fd = mkstemp(nameTemplate);
+    const int fd = CreateKnownToTheHandler(nameTemplate);
     if (fd < 0) return nullptr;
     // Keep the owner and group of the file being replaced where the process
     // may; where it may not, the new file is simply the caller's.
@@ -126,6 +147,7 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
     if (fchmod(fd, keep.mode) != 0 || !(stream = fdopen(fd, "wb"))) {
         const int err = errno;
         close(fd);
+        ForgetTemporary();
         unlink(nameTemplate);
         errno = err;
         return nullptr;
@@ -156,14 +178,7 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep&) {
 
 void RemoveFile(const char* name) { unlink(name); }
 
-void RemoveOnInterrupt(const char* name) {
-    static bool caught = false;
-    if (name && !caught) {
-        CatchInterrupts();
-        caught = true;
-    }
-    pendingTemp.store(name);
-}
+void ForgetTemporary() { pendingTemp.store(nullptr); }
 
 // ---- Reading one file in parallel parts ------------------------------
 

@@ -262,7 +262,13 @@ BOOL WINAPI RemovePendingOnInterrupt(DWORD) {
 
 }  // namespace
 
+// The removal mark covers a process that is killed, from a moment after
+// the creation on (nothing closes that moment); the console's handler
+// covers an interrupt after SyncTemporary, when the mark is gone and the
+// file not yet renamed.
 PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
+    static bool caught = false;
+    if (!caught) caught = SetConsoleCtrlHandler(RemovePendingOnInterrupt, TRUE) != 0;
     char* x = nameTemplate + strlen(nameTemplate) - 6;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
@@ -287,7 +293,9 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
             return nullptr;
         }
         // From here a close removes the file.
-        return StreamOf(handle, _O_WRONLY, "wb");
+        PFile* stream = StreamOf(handle, _O_WRONLY, "wb");
+        if (stream) pendingTemp.store(nameTemplate);
+        return stream;
     }
     errno = EEXIST;
     return nullptr;
@@ -326,17 +334,7 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep) {
 
 void RemoveFile(const char* name) { DeleteFileA(name); }
 
-// The removal mark covers a process that is killed; the handler covers the
-// moment after SyncTemporary, when the mark is gone and the file not yet
-// renamed.
-void RemoveOnInterrupt(const char* name) {
-    static bool caught = false;
-    if (name && !caught) {
-        SetConsoleCtrlHandler(RemovePendingOnInterrupt, TRUE);
-        caught = true;
-    }
-    pendingTemp.store(name);
-}
+void ForgetTemporary() { pendingTemp.store(nullptr); }
 
 // ---- Reading one file in parallel parts ------------------------------
 

@@ -164,7 +164,7 @@ void Replacement::Discard() {
         stream_ = nullptr;
     }
     if (temp_) {
-        platform::RemoveOnInterrupt(nullptr);
+        platform::ForgetTemporary();
         platform::RemoveFile(temp_);
         free(temp_);
         temp_ = nullptr;
@@ -189,7 +189,6 @@ bool Replacement::Open(const char* target, const char* display, const platform::
         ReportFileError(display, "cannot create a temporary file beside it", DUV_OPEN_ERROR, err);
         return false;
     }
-    platform::RemoveOnInterrupt(temp_);
     return true;
 }
 
@@ -207,7 +206,7 @@ bool Replacement::Commit() {
         Discard();
         return false;
     }
-    platform::RemoveOnInterrupt(nullptr);
+    platform::ForgetTemporary();
     free(temp_);
     temp_ = nullptr;
     return true;
