@@ -31,6 +31,17 @@ struct Key {
     }
 };
 
+// A run that failed or was skipped has no time to compare. Benchmark 1.8
+// replaced the error_occurred flag with the skipped state.
+template <typename Run>
+bool hasNoTime(const Run& run) {
+    if constexpr (requires { run.skipped; }) {
+        return static_cast<int>(run.skipped) != 0;
+    } else {
+        return run.error_occurred;
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     using ConsoleReporter::ConsoleReporter;
@@ -41,7 +52,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         bool repeated = false;
         for (const Run& run : runs) repeated |= run.run_type == Run::RT_Aggregate;
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (hasNoTime(run)) continue;
             if (repeated && (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")) continue;
             const std::string& name = run.run_name.function_name;
             const size_t slash = name.find('/');

@@ -16,9 +16,12 @@ function(duv_add_googletest_from_source)
   set(BUILD_GMOCK OFF)
   set(INSTALL_GTEST OFF)
   add_subdirectory(${DUV_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Its code is not ours to keep warning-free for every compiler and target.
-  target_compile_options(gtest PRIVATE -w)
-  target_compile_options(gtest_main PRIVATE -w)
+  # Its code is not ours to keep warning-free for every compiler and target;
+  # it is optimised as the test programs are (DUV_TEST_OPTIMIZATION), which
+  # makes the largest file of a cross stage's build compile in two thirds
+  # of the time.
+  target_compile_options(gtest PRIVATE -w ${DUV_TEST_OPTIMIZATION})
+  target_compile_options(gtest_main PRIVATE -w ${DUV_TEST_OPTIMIZATION})
   # GoogleTest names its targets GTest::gtest and GTest::gtest_main itself
   # from 1.11 on; older sources need the aliases made here.
   foreach(name gtest gtest_main)

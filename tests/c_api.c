@@ -7,6 +7,15 @@
 
 #include "DUV_Portable.h"
 
+/* The C library removes files; an empty directory goes by the system's call. */
+#if defined(_WIN32)
+#include <direct.h>
+#define remove_dir _rmdir
+#else
+#include <unistd.h>
+#define remove_dir rmdir
+#endif
+
 static int failures = 0;
 
 #define CHECK(cond)                                                   \
@@ -114,7 +123,7 @@ static void streamsAndPaths(void) {
     CHECK(pf_change_dir("c_api_dir.tmp") == DUV_SUCCESS);
     CHECK(pf_get_cwd(cwd, &cwdSize) == DUV_SUCCESS);
     CHECK(pf_change_dir("..") == DUV_SUCCESS);
-    remove("c_api_dir.tmp");
+    remove_dir("c_api_dir.tmp");
 }
 
 static void lists(void) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -21,6 +18,7 @@
 #include "../portable/src/LCHARCompare.h"
 #include "LCHAR.h"
 #include "capture.h"
+#include "platform.h"
 
 using duv_test::StderrCapture;
 using Lines = std::vector<std::string>;
@@ -172,11 +170,9 @@ TEST(LCHARCaseCompare, BlockPathAgreesWithTheByteLoop) {
 // A string that ends at the last byte of a readable page, followed by one
 // that is not, is compared without a fault at every offset.
 TEST(LCHARCaseCompare, StopsAtTheEndOfTheLastReadablePage) {
-    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    void* base = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(base, MAP_FAILED);
-    ASSERT_EQ(mprotect(static_cast<char*>(base) + page, page, PROT_NONE), 0);
-    char* end = static_cast<char*>(base) + page;
+    duv_test::PageBeforeGuard pages;
+    ASSERT_TRUE(pages.ok());
+    char* end = pages.end();
     for (size_t length = 0; length < 40; ++length) {
         char* a = end - length - 1;
         std::memset(a, 'k', length);
@@ -190,7 +186,6 @@ TEST(LCHARCaseCompare, StopsAtTheEndOfTheLastReadablePage) {
         EXPECT_EQ(lstrcasecmp(a, a, &cmp), DUV_SUCCESS);
         EXPECT_EQ(cmp, 0) << length;
     }
-    munmap(base, 2 * page);
 }
 
 TEST(LCHARCase, MapsOnlyAsciiLetters) {
@@ -341,51 +336,10 @@ TEST(LCHARInsert, SourceInsideTheTargetBufferIsInsertedIntact) {
     }
 }
 
-// A source of nearly 4 GiB, mapped from one small block many times over so
-// that it costs almost no memory.
-class HugeSource {
-public:
-    static constexpr size_t kChunk = size_t{1} << 24;
-    // Computed in 64 bits: where size_t is 32 bits the shift would not
-    // compile, and the constructor gives up before it uses the value.
-    static constexpr size_t kLength = static_cast<size_t>((uint64_t{1} << 32) - 1);
-
-    HugeSource() {
-        if (sizeof(void*) < 8) return;
-        const size_t total = kLength + 1;
-        void* base = mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (base == MAP_FAILED) return;
-        base_ = static_cast<char*>(base);
-        FILE* block = std::tmpfile();
-        if (!block) return;
-        std::vector<char> fill(kChunk, 'a');
-        const bool written = std::fwrite(fill.data(), 1, kChunk, block) == kChunk && std::fflush(block) == 0;
-        bool mapped = written;
-        for (size_t at = 0; mapped && at + kChunk < total; at += kChunk)
-            mapped = mmap(base_ + at, kChunk, PROT_READ, MAP_SHARED | MAP_FIXED, fileno(block), 0) != MAP_FAILED;
-        std::fclose(block);
-        char* last = base_ + total - kChunk;
-        if (!mapped || mmap(last, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
-                           MAP_FAILED)
-            return;
-        std::memset(last, 'a', kChunk - 1);
-        last[kChunk - 1] = '\0';
-        ok_ = true;
-    }
-    ~HugeSource() {
-        if (base_) munmap(base_, kLength + 1);
-    }
-    HugeSource(const HugeSource&) = delete;
-    HugeSource& operator=(const HugeSource&) = delete;
-
-    bool ok() const { return ok_; }
-    // The last length bytes before the terminator.
-    const char* withLength(size_t length) const { return base_ + (kLength - length); }
-
-private:
-    char* base_ = nullptr;
-    bool ok_ = false;
-};
+// A source of nearly 4 GiB that costs almost no memory. Computed in 64 bits:
+// where size_t is 32 bits the shift would not compile, and no such source
+// is made there.
+constexpr size_t kHugeLength = static_cast<size_t>((uint64_t{1} << 32) - 1);
 
 // Mapping and scanning 4 GiB is cheap natively and under AddressSanitizer,
 // but takes most of a minute under ThreadSanitizer or valgrind; a
@@ -405,7 +359,7 @@ bool slowMemoryTools() {
 TEST(LCHARInsert, NeededSizeBeyond32BitsIsRefusedNotWrapped) {
     if (sizeof(void*) < 8) GTEST_SKIP() << "a string of 4 GiB does not fit a 32-bit address space";
     if (slowMemoryTools()) GTEST_SKIP() << "mapping and scanning 4 GiB takes most of a minute under this tool";
-    HugeSource huge;
+    duv_test::HugeString huge(kHugeLength);
     if (!huge.ok()) GTEST_SKIP() << "the system refused to map a 4 GiB source";
     Guarded buf(8, "abc");
     StderrCapture err;

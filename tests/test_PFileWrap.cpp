@@ -11,6 +11,7 @@
 
 #include "PFileWrap.h"
 #include "capture.h"
+#include "platform.h"
 #include "tempdir.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(Stream, ThinWriteReturnsAllOrNothing) {
     EXPECT_EQ(PFileWrite(f, "efgh", 2, &count), DUV_SUCCESS);
     EXPECT_EQ(count, 2u);
 
-    PFile* full = pfopen("/dev/full", "w");
+    PFile* full = duv_test::OpenFullStream();
     ASSERT_NE(full, nullptr);
     std::vector<char> big(1 << 20, 'z');
     EXPECT_EQ(pfwrite(big.data(), 1, big.size(), full), 0u) << "a partial count is never returned";
@@ -174,7 +175,7 @@ TEST_F(Stream, SeekAndTellNormaliseFailures) {
     EXPECT_EQ(pftell(f), 8);
 
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_TRUE(duv_test::OpenPipe(fds));
     PFile* pipeEnd = fdopen(fds[0], "r");
     ASSERT_NE(pipeEnd, nullptr);
     at = -5;
@@ -193,8 +194,13 @@ TEST_F(Stream, RewindClearsEndOfFileButNotTheErrorIndicator) {
     EXPECT_EQ(prewind(f), 0);
     EXPECT_EQ(pfeof(f), 0);
     EXPECT_EQ(pfgetc(f), 'a');
+    // Some C runtimes (Windows') take a write to a reading stream into the
+    // bytes it has buffered; the write that fails comes at the end instead.
+    EXPECT_EQ(pfgetc(f), 'b');
+    EXPECT_EQ(pfgetc(f), -1);
     failAWrite(f);
     EXPECT_EQ(prewind(f), 0);
+    EXPECT_EQ(pfeof(f), 0);
     EXPECT_EQ(pferror(f), 1);
     int isError = 0;
     EXPECT_EQ(PFileIsErrorSet(f, &isError), DUV_SUCCESS);
@@ -261,7 +267,7 @@ TEST_F(Stream, FormattedWritesReportCountsAndNeverFail) {
 
 TEST_F(Stream, FlushAndCloseOfAStreamThatCannotBeWritten) {
     for (int pass = 0; pass < 2; ++pass) {
-        PFile* full = pfopen("/dev/full", "w");
+        PFile* full = duv_test::OpenFullStream();
         ASSERT_NE(full, nullptr);
         EXPECT_EQ(pfprintf(full, "%s", "buffered"), 8);
         if (pass == 0) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 
 #include "PFileWrapUNIX_OS_Specific.h"
 #include "capture.h"
+#include "platform.h"
 #include "tempdir.h"
 
 namespace {
@@ -18,16 +17,11 @@ namespace {
 using duv_test::StderrCapture;
 using Lines = std::vector<std::string>;
 
-std::string currentDir() {
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) ? buffer : "";
-}
-
 // Puts the working directory back however the test ends, so that one test's
 // pf_change_dir cannot move the next one.
 class CwdGuard {
 public:
-    CwdGuard() : saved_(currentDir()) {}
+    CwdGuard() : saved_(duv_test::CurrentDir()) {}
     ~CwdGuard() { EXPECT_EQ(chdir(saved_.c_str()), 0); }
     CwdGuard(const CwdGuard&) = delete;
     CwdGuard& operator=(const CwdGuard&) = delete;
@@ -39,11 +33,8 @@ private:
 // A fresh directory under its resolved name: getcwd reports no symbolic links.
 class Dirs : public ::testing::Test {
 protected:
-    Dirs() {
-        char resolved[PATH_MAX];
-        root_ = realpath(tmp_.path().c_str(), resolved) ? resolved : tmp_.path();
-    }
-    std::string at(const std::string& name) const { return root_ + "/" + name; }
+    Dirs() : root_(duv_test::ResolvedPath(tmp_.path())) {}
+    std::string at(const std::string& name) const { return root_ + duv_test::PathSeparator() + name; }
     static bool isDir(const std::string& path) {
         struct stat st;
         return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -70,6 +61,8 @@ TEST_F(Dirs, MakeDirCreatesOnlyTheLastComponentAndLogsNothingOnKnownFailures) {
 }
 
 TEST_F(Dirs, MakeDirAsksForEveryPermissionBit) {
+    if (!duv_test::kDirectoriesHaveModeBits)
+        GTEST_SKIP() << "Windows directories have no permission bits; access lists stand in for them";
     const mode_t saved = umask(0);
     const DUV_ReturnCode rc = pf_make_dir(at("open").c_str());
     umask(saved);
@@ -80,12 +73,16 @@ TEST_F(Dirs, MakeDirAsksForEveryPermissionBit) {
 }
 
 // Root may write anywhere, so a directory that refuses writing proves
-// nothing here; a path through a regular file fails for another reason.
+// nothing here; a path through a regular file fails for another reason,
+// however deep below the file the new name lies. (Windows calls that path
+// missing; the library tells it apart.)
 TEST_F(Dirs, MakeDirLogsAnyOtherFailureAsInvalidState) {
-    const std::string below = tmp_.write("plain", "x") + "/child";
-    StderrCapture err;
-    EXPECT_EQ(pf_make_dir(below.c_str()), DUV_INVALID_STATE);
-    EXPECT_EQ(err.lines(), Lines{"DUV_INVALID_STATE"});
+    const std::string plain = tmp_.write("plain", "x");
+    for (const char* below : {"/child", "/deeper/child", "/child/"}) {
+        StderrCapture err;
+        EXPECT_EQ(pf_make_dir((plain + below).c_str()), DUV_INVALID_STATE) << below;
+        EXPECT_EQ(err.lines(), Lines{"DUV_INVALID_STATE"}) << below;
+    }
 }
 
 TEST_F(Dirs, MissingPathIsRefusedWithoutALogLine) {
@@ -99,7 +96,7 @@ TEST_F(Dirs, ChangeDirMovesRelativePathsAndGetCwdReportsIt) {
     ASSERT_EQ(pf_make_dir(at("work").c_str()), DUV_SUCCESS);
     ASSERT_EQ(pf_change_dir(at("work").c_str()), DUV_SUCCESS);
 
-    char buffer[PATH_MAX];
+    char buffer[4096];
     const uint32_t size = sizeof buffer;
     ASSERT_EQ(pf_get_cwd(buffer, &size), DUV_SUCCESS);
     EXPECT_EQ(std::string(buffer), at("work"));
@@ -107,7 +104,7 @@ TEST_F(Dirs, ChangeDirMovesRelativePathsAndGetCwdReportsIt) {
     EXPECT_EQ(pf_make_dir("inner"), DUV_SUCCESS);
     EXPECT_TRUE(isDir(at("work/inner")));
     EXPECT_EQ(pf_change_dir(".."), DUV_SUCCESS);
-    EXPECT_EQ(currentDir(), root_);
+    EXPECT_EQ(duv_test::CurrentDir(), root_);
 }
 
 TEST_F(Dirs, ChangeDirFailsAsNoMatchAndStaysPut) {
@@ -116,7 +113,7 @@ TEST_F(Dirs, ChangeDirFailsAsNoMatchAndStaysPut) {
     StderrCapture err;
     for (const std::string& target : {at("absent"), file, std::string()}) {
         EXPECT_EQ(pf_change_dir(target.c_str()), DUV_NO_MATCH_ERROR) << "'" << target << "'";
-        EXPECT_EQ(currentDir(), root_);
+        EXPECT_EQ(duv_test::CurrentDir(), root_);
     }
     EXPECT_EQ(err.lines(), Lines{});
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -13,6 +10,7 @@
 #include "DUV_ReturnCode.h"
 #include "alloc_fail.h"
 #include "capture.h"
+#include "platform.h"
 #include "plog.h"
 #include "tempdir.h"
 
@@ -154,7 +152,7 @@ TEST_F(Log, ANulInTheMessageEndsTheLineBeforeItsNewline) {
     {
         duv_test::TempDir dir;
         const std::string path = dir.file("log.txt");
-        PFile* file = pfopen(path.c_str(), "w");
+        PFile* file = pfopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         PLogger* logger = nullptr;
         ASSERT_EQ(PLogCreateFileLogger(file, &logger), DUV_SUCCESS);
@@ -257,7 +255,7 @@ TEST_F(Log, ShutdownFlushesDestroysAndCanRepeatTheCycle) {
 TEST_F(Log, FileLoggerOnAFileFlushesEachLineAndClosesAtShutdown) {
     duv_test::TempDir dir;
     const std::string path = dir.file("log.txt");
-    PFile* file = pfopen(path.c_str(), "w");
+    PFile* file = pfopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     const int fd = fileno(file);
     PLogger* logger = nullptr;
@@ -269,27 +267,29 @@ TEST_F(Log, FileLoggerOnAFileFlushesEachLineAndClosesAtShutdown) {
     EXPECT_EQ(PLogMessage("second"), 7);
     EXPECT_EQ(PLogShutdown(), DUV_SUCCESS);
     EXPECT_EQ(readAll(path), "first line\nsecond\n");
-    errno = 0;
-    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the logger closed its stream";
-    EXPECT_EQ(errno, EBADF);
+    EXPECT_FALSE(duv_test::IsOpenDescriptor(fd)) << "the logger closed its stream";
 }
 
 TEST_F(Log, FileLoggerOnStdoutLeavesItOpen) {
     PLogger* logger = nullptr;
     ASSERT_EQ(PLogCreateFileLogger(stdout, &logger), DUV_SUCCESS);
     logger->destroy(logger);
-    EXPECT_NE(fcntl(fileno(stdout), F_GETFD), -1);
+    EXPECT_TRUE(duv_test::IsOpenDescriptor(fileno(stdout)));
 }
 
 TEST_F(Log, FileLoggerFlushFailureIsFatalButNeverReachesTheCaller) {
-    PFile* full = pfopen("/dev/full", "w");
+    PFile* full = duv_test::OpenFullStream();
     ASSERT_NE(full, nullptr);
     PLogger* logger = nullptr;
     ASSERT_EQ(PLogCreateFileLogger(full, &logger), DUV_SUCCESS);
     EXPECT_GT((logger->printf)(logger, "%s", "pending"), 0);
     EXPECT_EQ(logger->flush(logger), DUV_FATAL_ERROR);
     ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
-    EXPECT_EQ(PLogError("DUV_INVALID_ARGUMENT"), 21);
+    // The line's own write gives the result: 21 where the stream buffers
+    // it, a failure where the C runtime writes out at each newline (Wine's
+    // does); the flush's failure never does.
+    const int32_t r = PLogError("DUV_INVALID_ARGUMENT");
+    EXPECT_TRUE(r == 21 || r < 0) << r;
     EXPECT_EQ(PLogShutdown(), DUV_SUCCESS);
 }
 

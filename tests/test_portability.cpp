@@ -9,8 +9,10 @@
 #include <limits>
 
 #include "ArrayListImpl.h"
+#include "PFileWrap.h"
 #include "alloc_fail.h"
 #include "phashtable.h"
+#include "tempdir.h"
 
 // What the interface takes for granted on every platform it is built for.
 static_assert(CHAR_BIT == 8, "LCHAR is one 8-bit byte");
@@ -57,6 +59,29 @@ TEST(Portability, ElementArrayBeyondSizeTIsRefused) {
         EXPECT_EQ(list, untouched);
     }
     EXPECT_EQ(duv_test::LiveBlocks(), liveBefore);
+}
+
+// Positions are long. Where long is 32 bits a stream can still be moved
+// past what long holds (Windows moves it), and its position is then a
+// failure, never the remainder that fits: 2^32 + 1 must not read as 1.
+TEST(Portability, PositionBeyondLongIsAFailureNotAWrappedValue) {
+    if (sizeof(long) > 4) GTEST_SKIP() << "a 64-bit long holds every position a file can have";
+    duv_test::TempDir dir;
+    PFile* f = pfopen(dir.file("sparse").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(PFileSeek(f, LONG_MAX, SEEK_SET), DUV_SUCCESS);
+    EXPECT_EQ(pftell(f), LONG_MAX);
+    const bool moved = PFileSeek(f, LONG_MAX, SEEK_CUR) == DUV_SUCCESS && PFileSeek(f, 3, SEEK_CUR) == DUV_SUCCESS;
+    long at = 7;
+    const DUV_ReturnCode rc = PFileGetPosition(f, &at);
+    const long thin = pftell(f);
+    ASSERT_EQ(PFileSeek(f, 5, SEEK_SET), DUV_SUCCESS);
+    EXPECT_EQ(pftell(f), 5) << "a position long holds is told again";
+    pfclose(f);
+    if (!moved) GTEST_SKIP() << "this C library does not move a stream past what long holds";
+    EXPECT_EQ(rc, DUV_INVALID_STATE);
+    EXPECT_EQ(at, 7);
+    EXPECT_EQ(thin, -1);
 }
 
 }  // namespace

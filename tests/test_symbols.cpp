@@ -1,8 +1,9 @@
-// The shared object exports the C interface and nothing else.
+// The shared library exports the C interface and nothing else.
 //
-// The symbols are read from the library file's own dynamic symbol table, so
-// the check needs no outside tool and works on a library built for another
-// machine: either word size, either byte order.
+// The symbols are read from the library file's own table of exports (the
+// dynamic symbols of an ELF shared object, the export table of a Windows
+// DLL), so the check needs no outside tool and works on a library built for
+// another machine: either word size, either byte order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,17 +87,58 @@ std::string readFile(const std::string& path) {
 }
 
 // ---------------------------------------------------------------------------
-// ELF dynamic symbols
+// Reading a library file
 
-// Reads fixed-width fields of an ELF image in its own byte order and word
-// size. A read past the end of the file gives 0 and marks the image bad.
-class ElfImage {
+// Fixed-width fields and NUL-terminated strings of a file image in a given
+// byte order. A read past the end of the file gives 0 (or an empty string)
+// and marks the image bad.
+class Image {
 public:
-    explicit ElfImage(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit Image(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    bool ok() const { return ok_; }
+
+protected:
+    bool startsWith(const char* magic, size_t length) const { return bytes_.compare(0, length, magic, length) == 0; }
+
+    uint64_t field(uint64_t at, unsigned width) {
+        if (at > bytes_.size() || width > bytes_.size() - at) {
+            ok_ = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (unsigned k = 0; k < width; ++k) {
+            const auto b = static_cast<unsigned char>(bytes_[at + (bigEndian_ ? k : width - 1 - k)]);
+            v = (v << 8) | b;
+        }
+        return v;
+    }
+
+    std::string string(uint64_t at) {
+        const size_t end = at < bytes_.size() ? bytes_.find('\0', at) : std::string::npos;
+        if (end == std::string::npos) {
+            ok_ = false;
+            return {};
+        }
+        return bytes_.substr(at, end - at);
+    }
+
+    bool bigEndian_ = false;
+    bool ok_ = true;
+
+private:
+    std::string bytes_;
+};
+
+// The ELF dynamic symbols of a shared object, in its own byte order and
+// word size.
+class ElfImage : public Image {
+public:
+    using Image::Image;
 
     // A shared object: the magic number and the type ET_DYN.
     bool isSharedObject() {
-        if (bytes_.compare(0, 4, "\x7f" "ELF") != 0) return false;
+        if (!startsWith("\x7f" "ELF", 4)) return false;
         wide_ = field(4, 1) == 2;
         bigEndian_ = field(5, 1) == 2;
         return field(16, 2) == 3;
@@ -129,8 +171,6 @@ public:
         return names;
     }
 
-    bool ok() const { return ok_; }
-
 private:
     struct Section {
         uint64_t type, offset, size, link, entsize;
@@ -147,42 +187,75 @@ private:
                 field(at + 0x24, 4)};
     }
 
-    uint64_t field(uint64_t at, unsigned width) {
-        if (at > bytes_.size() || width > bytes_.size() - at) {
-            ok_ = false;
-            return 0;
-        }
-        uint64_t v = 0;
-        for (unsigned k = 0; k < width; ++k) {
-            const auto b = static_cast<unsigned char>(bytes_[at + (bigEndian_ ? k : width - 1 - k)]);
-            v = (v << 8) | b;
-        }
-        return v;
-    }
-
-    std::string string(uint64_t at) {
-        const size_t end = at < bytes_.size() ? bytes_.find('\0', at) : std::string::npos;
-        if (end == std::string::npos) {
-            ok_ = false;
-            return {};
-        }
-        return bytes_.substr(at, end - at);
-    }
-
-    std::string bytes_;
     bool wide_ = false;
-    bool bigEndian_ = false;
-    bool ok_ = true;
 };
 
-TEST(Symbols, SharedObjectExportsExactlyTheInterface) {
-    std::string bytes = readFile(DUV_LIBRARY_FILE);
-    ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
-    ElfImage image(std::move(bytes));
-    if (!image.isSharedObject()) GTEST_SKIP() << DUV_LIBRARY_FILE << " is not a shared object";
+// The export table of a Windows DLL (PE32 or PE32+, always little-endian).
+class PeImage : public Image {
+public:
+    using Image::Image;
 
-    Names exported = image.exportedSymbols();
-    ASSERT_TRUE(image.ok()) << "malformed ELF file " << DUV_LIBRARY_FILE;
+    // A DLL: the MZ stub, the PE signature and the DLL flag of its header.
+    bool isDll() {
+        if (!startsWith("MZ", 2)) return false;
+        pe_ = field(0x3C, 4);
+        if (field(pe_, 4) != 0x00004550) return false;  // "PE\0\0"
+        constexpr uint64_t kFileDll = 0x2000;
+        return (field(pe_ + 22, 2) & kFileDll) != 0;
+    }
+
+    // Every name in the export table. An export without a name (by ordinal
+    // alone) is one no caller can name, and counts as a malformed table.
+    Names exportedSymbols() {
+        Names names;
+        const uint64_t optional = pe_ + 24;
+        const bool plus = field(optional, 2) == 0x20B;
+        const uint64_t directories = optional + (plus ? 112 : 96);
+        if (field(optional + (plus ? 108 : 92), 4) == 0) return names;
+        const uint64_t table = offsetOf(field(directories, 4));
+        if (!ok_) return names;
+        const uint64_t functions = field(table + 20, 4);
+        const uint64_t count = field(table + 24, 4);
+        if (functions != count) ok_ = false;
+        const uint64_t nameList = offsetOf(field(table + 32, 4));
+        for (uint64_t i = 0; i < count && ok_; ++i) names.insert(string(offsetOf(field(nameList + 4 * i, 4))));
+        return names;
+    }
+
+private:
+    // The file offset of an address relative to the image, through the
+    // section that holds it.
+    uint64_t offsetOf(uint64_t rva) {
+        const uint64_t sections = field(pe_ + 6, 2);
+        const uint64_t first = pe_ + 24 + field(pe_ + 20, 2);
+        for (uint64_t i = 0; i < sections && ok_; ++i) {
+            const uint64_t at = first + 40 * i;
+            const uint64_t address = field(at + 12, 4);
+            const uint64_t size = std::max(field(at + 8, 4), field(at + 16, 4));
+            if (rva >= address && rva < address + size) return rva - address + field(at + 20, 4);
+        }
+        ok_ = false;
+        return 0;
+    }
+
+    uint64_t pe_ = 0;
+};
+
+TEST(Symbols, SharedLibraryExportsExactlyTheInterface) {
+    const std::string bytes = readFile(DUV_LIBRARY_FILE);
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
+    Names exported;
+    bool ok = false;
+    if (ElfImage elf(bytes); elf.isSharedObject()) {
+        exported = elf.exportedSymbols();
+        ok = elf.ok();
+    } else if (PeImage pe(bytes); pe.isDll()) {
+        exported = pe.exportedSymbols();
+        ok = pe.ok();
+    } else {
+        GTEST_SKIP() << DUV_LIBRARY_FILE << " is a static archive: it has no table of exports";
+    }
+    ASSERT_TRUE(ok) << "malformed library file " << DUV_LIBRARY_FILE;
     for (const std::string& name : kToolchain) exported.erase(name);
 
     EXPECT_EQ(without(kInterface, exported), Names{}) << "not exported";

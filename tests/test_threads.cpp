@@ -264,7 +264,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 TEST(Threads, FileLoggerKeepsEveryLineWhole) {
     duv_test::TempDir dir;
     const std::string path = dir.file("log.txt");
-    PFile* file = pfopen(path.c_str(), "w");
+    PFile* file = pfopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     PLogger* logger = nullptr;
     ASSERT_EQ(PLogCreateFileLogger(file, &logger), DUV_SUCCESS);

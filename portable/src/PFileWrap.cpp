@@ -6,6 +6,7 @@
 
 #include "LCHAR.h"
 #include "LCHARClass.h"
+#include "streamPlatform.h"
 
 // The status-returning readers tell the end of a file from a failure by the
 // error indicator alone, so this is the one place that reads it for them.
@@ -62,14 +63,14 @@ DUV_ReturnCode PFileClearError(PFile* file) {
 
 DUV_ReturnCode PFileVfprintf(PFile* file, int32_t* charsPrinted, const LCHAR* format, va_list argList) {
     if (missing(file) || missing(format)) return DUV_INVALID_ARGUMENT;
-    const int n = std::vfprintf(file, format, argList);
+    const int n = duv::formatToStream(file, format, argList);
     if (charsPrinted) *charsPrinted = n;
     return DUV_SUCCESS;
 }
 
 DUV_ReturnCode PFileGetPosition(PFile* file, long* position) {
     if (missing(file) || missing(position)) return DUV_INVALID_ARGUMENT;
-    const long at = std::ftell(file);
+    const long at = duv::tellStream(file);
     if (at < 0) return DUV_INVALID_STATE;
     *position = at;
     return DUV_SUCCESS;
@@ -119,19 +120,19 @@ int pfeof(PFile* file) { return std::feof(file) != 0; }
 void pclearerr(PFile* file) { std::clearerr(file); }
 
 int32_t pvfprintf(PFile* file, const LCHAR* format, va_list argList) {
-    return std::vfprintf(file, format, argList);
+    return duv::formatToStream(file, format, argList);
 }
 
 int32_t pfprintf(PFile* file, const LCHAR* format, ...) {
     va_list args;
     va_start(args, format);
-    const int32_t n = std::vfprintf(file, format, args);
+    const int32_t n = duv::formatToStream(file, format, args);
     va_end(args);
     return n;
 }
 
 long pftell(PFile* file) {
-    const long at = std::ftell(file);
+    const long at = duv::tellStream(file);
     return at < 0 ? -1 : at;
 }
 

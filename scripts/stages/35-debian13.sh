@@ -13,7 +13,7 @@ suite=trixie
 packages="g++-14 clang-19 cmake ninja-build libgtest-dev"
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=DUV_DEBIAN_MIRROR sh "$0" "$@"
+    exec sudo --preserve-env=DUV_DEBIAN_MIRROR,http_proxy,https_proxy sh "$0" "$@"
 fi
 if [ -z "${DUV_DEBIAN13_NAMESPACE:-}" ]; then
     DUV_DEBIAN13_NAMESPACE=1 exec unshare --mount --propagation private sh "$0" "$@"
@@ -62,9 +62,12 @@ unmount_all() {
 trap unmount_all EXIT
 trap 'exit 1' INT TERM
 
+# A clean environment, but for the proxy that reaches the mirror, if any.
 in_root() {
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+        HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
+        ${http_proxy:+http_proxy="$http_proxy"} ${https_proxy:+https_proxy="$https_proxy"} \
+        "$@"
 }
 
 if [ ! -f "$root/.duv-base-complete" ]; then
@@ -97,7 +100,9 @@ mount --rbind /dev "$root/dev"
 
 if [ "$(cat "$root/.duv-packages" 2>/dev/null)" != "$packages" ]; then
     start=$(date +%s)
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # Replaced, not written through: a link there would lead outside the root.
+    rm -f "$root/etc/resolv.conf"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
     in_root apt-get update -qq
     # shellcheck disable=SC2086
     in_root apt-get install -y -qq --no-install-recommends $packages >"$root.log" 2>&1 || {
@@ -111,7 +116,9 @@ fi
 
 in_root sh -c 'gcc-14 --version | head -n 1; clang-19 --version | head -n 1; ldd --version | head -n 1'
 for compiler in gcc-14:g++-14 clang-19:clang++-19; do
+    start=$(date +%s)
     in_root sh /src/scripts/port-check "debian13-${compiler%%-*}" \
         -DCMAKE_C_COMPILER="${compiler%%:*}" -DCMAKE_CXX_COMPILER="${compiler#*:}" \
         -DDUV_BUILD_TOOLS=ON -DDUV_BUILD_EXAMPLES=ON
+    echo "${compiler%%:*}: built and tested in $(( $(date +%s) - start ))s"
 done

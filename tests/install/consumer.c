@@ -5,8 +5,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <DUV_Portable.h>
+/* The module header first, so that its own includes are found from there. */
 #include <DUV_Portable/phashtable.h>
+#include <DUV_Portable.h>
 
 #if defined(__has_include)
 #if __has_include(<DUV_ReturnCode.h>)

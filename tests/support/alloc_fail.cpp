@@ -1,6 +1,8 @@
 #include "alloc_fail.h"
 
+#if !defined(_WIN32)
 #include <dlfcn.h>
+#endif
 
 #include <cerrno>
 #include <cstddef>
@@ -11,6 +13,22 @@
 // use compiler builtins rather than std::atomic, whose inline members could
 // be shared with instrumented code.
 
+#if defined(_WIN32)
+
+// Windows binds each module's calls to the C runtime's allocator when it is
+// loaded, so no definition here could take them over. The test programs
+// link the library's objects themselves with --wrap=malloc (and calloc,
+// realloc, free): every call in the program reaches the hooks below under
+// the name __wrap_malloc, and __real_malloc is the runtime's.
+#define DUV_HOOK(name) __wrap_##name
+extern "C" void* __real_malloc(size_t);
+extern "C" void* __real_calloc(size_t, size_t);
+extern "C" void* __real_realloc(void*, size_t);
+extern "C" void __real_free(void*);
+
+#else
+
+#define DUV_HOOK(name) name
 // A sanitizer runtime linked statically into the executable (clang's) has
 // its allocator behind these names, and RTLD_NEXT would skip past it to
 // libc's; where the names exist they are the allocator to forward to.
@@ -18,6 +36,8 @@ extern "C" void* __interceptor_malloc(size_t) __attribute__((weak));
 extern "C" void* __interceptor_calloc(size_t, size_t) __attribute__((weak));
 extern "C" void* __interceptor_realloc(void*, size_t) __attribute__((weak));
 extern "C" void __interceptor_free(void*) __attribute__((weak));
+
+#endif
 
 namespace {
 
@@ -66,6 +86,12 @@ void* bootAllocate(size_t n) {
 
 void resolve() {
     if (load(realFree)) return;
+#if defined(_WIN32)
+    store(realMalloc, &__real_malloc);
+    store(realCalloc, &__real_calloc);
+    store(realRealloc, &__real_realloc);
+    store(realFree, &__real_free);
+#else
     if (__interceptor_malloc && __interceptor_calloc && __interceptor_realloc && __interceptor_free) {
         store(realMalloc, &__interceptor_malloc);
         store(realCalloc, &__interceptor_calloc);
@@ -79,6 +105,7 @@ void resolve() {
     store(realRealloc, reinterpret_cast<ReallocFn>(dlsym(RTLD_NEXT, "realloc")));
     store(realFree, reinterpret_cast<FreeFn>(dlsym(RTLD_NEXT, "free")));
     store(resolving, false);
+#endif
 }
 
 bool shouldFail() {
@@ -112,7 +139,7 @@ long LiveBlocks() { return load(live); }
 
 extern "C" {
 
-void* malloc(size_t n) {
+void* DUV_HOOK(malloc)(size_t n) {
     if (load(resolving)) return bootAllocate(n);
     resolve();
     if (shouldFail()) return nullptr;
@@ -121,7 +148,7 @@ void* malloc(size_t n) {
     return p;
 }
 
-void* calloc(size_t count, size_t n) {
+void* DUV_HOOK(calloc)(size_t count, size_t n) {
     if (load(resolving)) return bootAllocate(count * n);
     resolve();
     if (shouldFail()) return nullptr;
@@ -130,7 +157,7 @@ void* calloc(size_t count, size_t n) {
     return p;
 }
 
-void* realloc(void* old, size_t n) {
+void* DUV_HOOK(realloc)(void* old, size_t n) {
     if (load(resolving)) return bootAllocate(n);
     resolve();
     if (old && inBootArena(old)) {
@@ -149,7 +176,7 @@ void* realloc(void* old, size_t n) {
     return p;
 }
 
-void free(void* p) {
+void DUV_HOOK(free)(void* p) {
     if (!p || inBootArena(p)) return;
     resolve();
     add(live, -1);

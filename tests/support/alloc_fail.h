@@ -1,6 +1,7 @@
 // Allocation-failure injection for tests.
 //
-// The test executable defines malloc, calloc, realloc and free itself, so the
+// The test executable defines malloc, calloc, realloc and free itself (on
+// Windows, the targets of the linker's --wrap of those names), so the
 // library's allocations pass through here before they reach the platform's
 // (or a sanitizer's) allocator. A test arms a failure for the k-th allocation
 // from now; exactly that one returns NULL with errno ENOMEM.

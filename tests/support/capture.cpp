@@ -5,40 +5,34 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace duv_test {
 
-StderrCapture::StderrCapture() {
+// The file is read by name and in text mode, so that a line reads "...\n"
+// on systems whose standard error ends lines with "\r\n" too; the
+// descriptor that standard error shares is never moved by a read.
+StderrCapture::StderrCapture() : path_(dir_.file("stderr")) {
     std::fflush(stderr);
-    char path[] = "/tmp/duv-stderr-XXXXXX";
-    file_ = mkstemp(path);
-    if (file_ < 0) std::abort();
-    unlink(path);
-    saved_ = dup(STDERR_FILENO);
-    dup2(file_, STDERR_FILENO);
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_) std::abort();
+    saved_ = dup(fileno(stderr));
+    dup2(fileno(file_), fileno(stderr));
 }
 
 StderrCapture::~StderrCapture() {
     std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
+    dup2(saved_, fileno(stderr));
     close(saved_);
-    close(file_);
+    std::fclose(file_);
 }
 
 std::string StderrCapture::text() {
     std::fflush(stderr);
-    std::string out;
-    char chunk[4096];
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = pread(file_, chunk, sizeof chunk, at);
-        if (n <= 0) break;
-        out.append(chunk, static_cast<size_t>(n));
-        at += n;
-    }
-    return out;
+    std::ifstream in(path_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> StderrCapture::lines() { return SplitLines(text()); }

@@ -1,16 +1,18 @@
 // Capture of what the library writes to the log.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plog.h"
+#include "tempdir.h"
 
 namespace duv_test {
 
 // Redirects the process's standard error (the descriptor and the stream)
-// into a temporary file for the life of the object.
+// into a file of a fresh temporary directory for the life of the object.
 class StderrCapture {
 public:
     StderrCapture();
@@ -24,8 +26,10 @@ public:
     std::vector<std::string> lines();
 
 private:
+    TempDir dir_;  // first: removed after the file is closed
+    std::string path_;
+    std::FILE* file_ = nullptr;
     int saved_ = -1;
-    int file_ = -1;
 };
 
 // Splits text at newlines; a last line without one is kept.

@@ -1,11 +1,10 @@
 #include "tempdir.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
-#include <vector>
 
 namespace duv_test {
 
@@ -14,11 +13,19 @@ TempDir::TempDir() {
     std::error_code ec;
     std::string root = base && *base ? base : std::filesystem::temp_directory_path(ec).string();
     std::filesystem::create_directories(root, ec);
-    std::string pattern = root + "/duv-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) std::abort();
-    path_ = buf.data();
+    // A random name, tried until one is free: the directory's creation is
+    // what claims it, so two tests or two runs can never share one.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "duv-%08x", static_cast<unsigned>(random()));
+        const std::string candidate = root + "/" + name;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    std::abort();
 }
 
 TempDir::~TempDir() {

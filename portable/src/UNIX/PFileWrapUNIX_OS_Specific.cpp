@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "DUV_ReturnCode.h"
+#include "directoryErrors.h"
 #include "plogInternal.h"
 
 // Each operation makes one platform call and maps errno, read right after it,
@@ -16,23 +17,6 @@
 namespace {
 
 constexpr mode_t kDirectoryMode = 0777;
-
-DUV_ReturnCode makeDirFailure(int error) {
-    switch (error) {
-    case ENOENT: return DUV_NO_MATCH_ERROR;
-    case EEXIST: return DUV_IDENTIFIER_COLLISION;
-    default: return duv::logCodeName(DUV_INVALID_STATE);
-    }
-}
-
-DUV_ReturnCode getCwdFailure(int error) {
-    switch (error) {
-    case ENOMEM: return DUV_OUT_OF_MEMORY;
-    // Too small a buffer tells the caller nothing more: no size is written back.
-    case ERANGE: return DUV_BUFFER_OVERFLOW;
-    default: return duv::logCodeName(DUV_INVALID_STATE);
-    }
-}
 
 }  // namespace
 
@@ -43,7 +27,7 @@ extern "C" {
 DUV_ReturnCode pf_make_dir(const LCHAR* path) {
     if (!path) return DUV_INVALID_ARGUMENT;
     if (mkdir(path, kDirectoryMode) == 0) return DUV_SUCCESS;
-    return makeDirFailure(errno);
+    return duv::makeDirFailure(errno);
 }
 
 // Why chdir failed does not matter to the caller: the directory was not entered.
@@ -56,7 +40,7 @@ DUV_ReturnCode pf_change_dir(const LCHAR* path) {
 DUV_ReturnCode pf_get_cwd(LCHAR* buffer, const uint32_t* bufferLength) {
     if (!buffer || !bufferLength) return duv::logCodeName(DUV_INVALID_ARGUMENT);
     if (getcwd(buffer, static_cast<size_t>(*bufferLength))) return DUV_SUCCESS;
-    return getCwdFailure(errno);
+    return duv::getCwdFailure(errno);
 }
 
 }  // extern "C"
