@@ -202,14 +202,18 @@ struct Hexadecimal {
     }
 };
 
-struct AnyRadix {
-    uint32_t radix;
+class AnyRadix {
+public:
+    explicit constexpr AnyRadix(uint32_t radix) : radix_(radix) {}
     constexpr size_t count(uint32_t value) const {
         size_t n = 1;
-        for (; value >= radix; value /= radix) ++n;
+        for (; value >= radix_; value /= radix_) ++n;
         return n;
     }
-    void put(uint32_t value, LCHAR* begin, size_t n) const { putDigitsByDivision(value, radix, begin, n); }
+    void put(uint32_t value, LCHAR* begin, size_t n) const { putDigitsByDivision(value, radix_, begin, n); }
+
+private:
+    uint32_t radix_;
 };
 
 void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n) {

@@ -39,13 +39,12 @@ inline bool sameBlockOffset(const LCHAR* string1, const LCHAR* string2) {
     return ((reinterpret_cast<uintptr_t>(string1) ^ reinterpret_cast<uintptr_t>(string2)) & (kCaseBlock - 1)) == 0;
 }
 
-// a to z lowered by 32, every other byte as it is.
+// a to z lowered by 32, every other byte as it is. The comparisons are
+// signed, so bytes from 0x80 on, negative, are never taken for letters.
 inline __m128i foldBlock(__m128i bytes) {
-    // Moved so that 'a' sits at the bottom of the signed range: a to z are
-    // then exactly the bytes below -128 + 26.
-    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-    const __m128i lower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
-    return _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
+    return _mm_xor_si128(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
 }
 
 // Reads whole aligned blocks, of which only the bytes of the strings count:
