@@ -75,10 +75,10 @@ constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36;
 // leaves the buffer untouched, and then write them straight into place.
 // Radix 10 and 16, the common ones, build all their digits at once in a
 // 64-bit word and store only those of the text, which spares the branch per
-// digit that a loop mispredicts when lengths vary: 0.69 to 1.27 of an
-// inlined std::to_chars in the benchmark, where a loop of one division per
-// digit and a copy out of a scratch buffer ran at 0.22 to 0.47
-// (docs/performance.md). Other radices keep that loop.
+// digit that a loop mispredicts when lengths vary: 0.46 to 1.27 of an
+// inlined std::to_chars over three runs of the benchmark, where a loop of
+// one division per digit and a copy out of a scratch buffer ran at 0.22 to
+// 0.47 (docs/performance.md). Other radices keep that loop.
 
 // Characters in a word, the first in the lowest byte, stored in that order
 // whatever the byte order of the host.

@@ -69,8 +69,9 @@ DUV_READS_WHOLE_BLOCKS inline unsigned stopMask(const __m128i* x, const __m128i*
 // has not ended the comparison, since only then do both strings reach into
 // it: a block wholly past the end of either string is never read, which
 // keeps memory checkers that follow heap blocks quiet.
-// Identifiers of 4 to 40 letters that differ in case only: 0.66 to 0.84 of
-// glibc's strcasecmp, against 0.15 for the byte loop (docs/performance.md).
+// Identifiers of 4 to 40 letters that differ in case only: 0.66 to 0.81 of
+// glibc's strcasecmp over three runs of the benchmark, against 0.15 for the
+// byte loop (docs/performance.md).
 DUV_READS_WHOLE_BLOCKS inline int32_t caseCompareAligned(const LCHAR* string1, const LCHAR* string2) {
     const size_t offset = reinterpret_cast<uintptr_t>(string1) & (kCaseBlock - 1);
     const auto* x = reinterpret_cast<const __m128i*>(string1 - offset);
