@@ -37,18 +37,17 @@ int ReportUsageError(const char* command, const char* format, ...) {
 }
 
 int ReportBadOption(const char* command, int result, int optopt, const char* text) {
-    if (result == ':') return ReportUsageError(command, "option '%s' needs a value", text);
-    // getopt_long names a known long option given a value it does not take
-    // by its short letter; the user wrote the long name.
-    if (strncmp(text, "--", 2) == 0) {
-        const char* equals = strchr(text, '=');
-        if (optopt != 0 && equals) {
-            return ReportUsageError(command, "option '%.*s' takes no value",
-                                    static_cast<int>(equals - text), text);
-        }
-        return ReportUsageError(command, "unknown option '%s'", text);
+    // A known long option given a value that it does not take: glibc names
+    // it by its short letter, other C libraries answer as for a missing
+    // value. The user wrote the long name.
+    const bool isLong = strncmp(text, "--", 2) == 0;
+    const char* equals = isLong ? strchr(text, '=') : nullptr;
+    if (equals && (result == ':' || optopt != 0)) {
+        return ReportUsageError(command, "option '%.*s' takes no value",
+                                static_cast<int>(equals - text), text);
     }
-    if (optopt != 0) return ReportUsageError(command, "unknown option '-%c'", optopt);
+    if (result == ':') return ReportUsageError(command, "option '%s' needs a value", text);
+    if (optopt != 0 && !isLong) return ReportUsageError(command, "unknown option '-%c'", optopt);
     return ReportUsageError(command, "unknown option '%s'", text);
 }
 
