@@ -1,16 +1,23 @@
-// CRC over 64 B, 4 KiB and 1 MiB: the library's entry point, each of its
-// paths by itself, zlib's crc32 (the reflected variant of the same
-// polynomial, the same work per byte), and the cksum command over a file.
+// CRC: the library's entry point against ISA-L's crc32_ieee (hand-written
+// assembly for this very CRC) at six sizes, from an aligned start and from
+// one byte past it; each internal path by itself, zlib's crc32 (the
+// reflected variant of the same polynomial, the same work per byte) and the
+// cksum command over a file at three sizes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+#if DUV_BENCH_HAVE_ISAL
+#include <isa-l/crc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,9 +29,14 @@ extern char** environ;
 
 namespace {
 
+// 1 MiB of random bytes and a little more, starting on a 64-byte boundary
+// so that an offset of 0 is aligned for every vector width.
+constexpr size_t kBufferSize = size_t{1} << 20;
+constexpr size_t kBufferAlignment = 64;
+
 const std::vector<unsigned char>& buffer() {
     static const std::vector<unsigned char> bytes = [] {
-        std::vector<unsigned char> b(1 << 20);
+        std::vector<unsigned char> b(kBufferSize);
         std::mt19937 rng(42);
         for (auto& c : b) c = static_cast<unsigned char>(rng());
         return b;
@@ -32,10 +44,20 @@ const std::vector<unsigned char>& buffer() {
     return bytes;
 }
 
+const unsigned char* alignedBuffer() {
+    static unsigned char* const bytes = [] {
+        auto* b = static_cast<unsigned char*>(std::aligned_alloc(kBufferAlignment, kBufferSize + kBufferAlignment));
+        if (b) std::memcpy(b, buffer().data(), kBufferSize);
+        return b;
+    }();
+    return bytes;
+}
+
+// range(0) bytes from range(1) bytes past the aligned start.
 template <typename Crc>
 void run(benchmark::State& state, Crc crc) {
     const auto n = static_cast<size_t>(state.range(0));
-    const unsigned char* p = buffer().data();
+    const unsigned char* p = alignedBuffer() + (state.range(1));
     for (auto _ : state) {
         benchmark::DoNotOptimize(p);
         benchmark::DoNotOptimize(crc(p, n));
@@ -67,6 +89,18 @@ void Crc_folded(benchmark::State& state) {
 #endif
 }
 
+void Crc_foldedMid(benchmark::State& state) {
+#if PCRC_HAVE_FOLDING
+    if (!pcrc::haveMidFolding()) {
+        state.SkipWithError("no 256-bit carry-less multiply on this processor");
+        return;
+    }
+    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateFoldedMid(0xFFFFFFFFu, p, n); });
+#else
+    state.SkipWithError("no folding path on this platform");
+#endif
+}
+
 void Crc_foldedWide(benchmark::State& state) {
 #if PCRC_HAVE_FOLDING
     if (!pcrc::haveWideFolding()) {
@@ -76,6 +110,15 @@ void Crc_foldedWide(benchmark::State& state) {
     run(state, [](const unsigned char* p, size_t n) { return pcrc::updateFoldedWide(0xFFFFFFFFu, p, n); });
 #else
     state.SkipWithError("no folding path on this platform");
+#endif
+}
+
+// ISA-L inverts on the way in and on the way out, the library does neither.
+void Crc_isal(benchmark::State& state) {
+#if DUV_BENCH_HAVE_ISAL
+    run(state, [](const unsigned char* p, size_t n) { return ~crc32_ieee(0, p, n); });
+#else
+    state.SkipWithError("built without ISA-L");
 #endif
 }
 
@@ -138,13 +181,28 @@ void Crc_cksum(benchmark::State& state) {
     state.SetLabel("1 MiB read 256 times from a cached file");
 }
 
-#define CRC_SIZES Arg(64)->Arg(4096)->Arg(1 << 20)
-BENCHMARK(Crc_duv)->Name("Crc/duv")->CRC_SIZES;
-BENCHMARK(Crc_byteLoop)->Name("Crc/byte-loop")->CRC_SIZES;
-BENCHMARK(Crc_sliced)->Name("Crc/slicing-by-16")->CRC_SIZES;
-BENCHMARK(Crc_folded)->Name("Crc/folding-128")->CRC_SIZES;
-BENCHMARK(Crc_foldedWide)->Name("Crc/folding-512")->CRC_SIZES;
-BENCHMARK(Crc_zlib)->Name("Crc/zlib-crc32")->CRC_SIZES;
-BENCHMARK(Crc_cksum)->Name("Crc/cksum")->Arg(1 << 20)->UseManualTime()->Iterations(20);
+// Against ISA-L: each size from the aligned start and from one byte past it,
+// the two taking turns at each, so that the load of a shared machine,
+// which drifts over seconds, falls on both alike.
+const bool againstIsal = [] {
+    for (int64_t size : {64, 256, 1024, 4096, 64 << 10, 1 << 20}) {
+        for (int64_t offset : {0, 1}) {
+            benchmark::RegisterBenchmark("Crc/duv", Crc_duv)->Args({size, offset});
+            benchmark::RegisterBenchmark("Crc/isa-l", Crc_isal)->Args({size, offset});
+        }
+    }
+    return true;
+}();
+
+// Against the internal paths and the other peers.
+#define CRC_SIZES ArgsProduct({{64, 4096, 1 << 20}, {0}})
+BENCHMARK(Crc_duv)->Name("CrcPaths/duv")->CRC_SIZES;
+BENCHMARK(Crc_byteLoop)->Name("CrcPaths/byte-loop")->CRC_SIZES;
+BENCHMARK(Crc_sliced)->Name("CrcPaths/slicing-by-16")->CRC_SIZES;
+BENCHMARK(Crc_folded)->Name("CrcPaths/folding-128")->CRC_SIZES;
+BENCHMARK(Crc_foldedMid)->Name("CrcPaths/folding-256")->CRC_SIZES;
+BENCHMARK(Crc_foldedWide)->Name("CrcPaths/folding-512")->CRC_SIZES;
+BENCHMARK(Crc_zlib)->Name("CrcPaths/zlib-crc32")->CRC_SIZES;
+BENCHMARK(Crc_cksum)->Name("CrcPaths/cksum")->Args({1 << 20, 0})->UseManualTime()->Iterations(20);
 
 }  // namespace

@@ -222,25 +222,55 @@ void removeAll(benchmark::State& state) {
 }
 
 // Each run builds its table first, outside the timed part; a fixed count
-// of timed runs keeps the whole short.
-template <typename Table>
-bool registerTable(const char* implementation) {
-    const auto add = [implementation](const char* operation, void (*fn)(benchmark::State&)) {
+// of timed runs keeps the whole short. The three tables of one operation
+// are registered one after another, so that they are measured close
+// together in time on a machine whose load drifts.
+template <template <typename> class Operation>
+void registerOperation(const char* operation) {
+    const auto add = [operation](const char* implementation, void (*fn)(benchmark::State&)) {
         const std::string name = std::string("HashTable.") + operation + "/" + implementation;
         benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(5);
     };
-    add("Insert1M", insert<ItemShape, Table>);
-    add("LookupHit1M", lookup<ItemShape, Table, true>);
-    add("LookupMiss1M", lookup<ItemShape, Table, false>);
-    add("Iterate1M", iterate<Table>);
-    add("Remove1M", removeAll<Table>);
-    add("Decimal.Insert1M", insert<DecimalShape, Table>);
-    add("Decimal.LookupHit1M", lookup<DecimalShape, Table, true>);
-    add("Decimal.LookupMiss1M", lookup<DecimalShape, Table, false>);
-    return true;
+    add("duv", Operation<DuvTable>::run);
+    add("std::unordered_map", Operation<StdTable>::run);
+    add("GHashTable", Operation<GLibTable>::run);
 }
 
-const bool registered = registerTable<DuvTable>("duv") && registerTable<StdTable>("std::unordered_map") &&
-                        registerTable<GLibTable>("GHashTable");
+template <typename Shape>
+struct ForShape {
+    template <typename Table>
+    struct Insert {
+        static void run(benchmark::State& state) { insert<Shape, Table>(state); }
+    };
+    template <typename Table>
+    struct Hit {
+        static void run(benchmark::State& state) { lookup<Shape, Table, true>(state); }
+    };
+    template <typename Table>
+    struct Miss {
+        static void run(benchmark::State& state) { lookup<Shape, Table, false>(state); }
+    };
+};
+
+template <typename Table>
+struct Iterate {
+    static void run(benchmark::State& state) { iterate<Table>(state); }
+};
+template <typename Table>
+struct Remove {
+    static void run(benchmark::State& state) { removeAll<Table>(state); }
+};
+
+const bool registered = [] {
+    registerOperation<ForShape<ItemShape>::Insert>("Insert1M");
+    registerOperation<ForShape<ItemShape>::Hit>("LookupHit1M");
+    registerOperation<ForShape<ItemShape>::Miss>("LookupMiss1M");
+    registerOperation<Iterate>("Iterate1M");
+    registerOperation<Remove>("Remove1M");
+    registerOperation<ForShape<DecimalShape>::Insert>("Decimal.Insert1M");
+    registerOperation<ForShape<DecimalShape>::Hit>("Decimal.LookupHit1M");
+    registerOperation<ForShape<DecimalShape>::Miss>("Decimal.LookupMiss1M");
+    return true;
+}();
 
 }  // namespace

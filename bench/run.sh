@@ -5,4 +5,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/stages/25-bench-build.sh >/dev/null
-exec build/bench/bench/duv_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
+build/bench/bench/duv_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
+# duv crc against cksum over a 1 GiB file, whole processes.
+sh bench/crc_file.sh

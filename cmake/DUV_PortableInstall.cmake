@@ -94,7 +94,10 @@ install(FILES
 
 # The pkg-config file finds the prefix from its own place, so an install
 # tree stays usable when `cmake --install --prefix` or a later move puts it
-# somewhere other than the configured prefix.
+# somewhere other than the configured prefix. A distribution's package,
+# which never moves, names its prefix instead: pkg-config then knows the
+# system directories for what they are and leaves them out of its flags.
+option(DUV_PKGCONFIG_RELOCATABLE "pkg-config file finds the prefix from its own place" ON)
 function(duv_pc_dir var dir)
   if(IS_ABSOLUTE "${dir}")
     set(${var} "${dir}" PARENT_SCOPE)
@@ -102,7 +105,7 @@ function(duv_pc_dir var dir)
     set(${var} "\${prefix}/${dir}" PARENT_SCOPE)
   endif()
 endfunction()
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR NOT DUV_PKGCONFIG_RELOCATABLE)
   set(DUV_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH DUV_PC_UP "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
@@ -113,14 +116,6 @@ duv_pc_dir(DUV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 duv_pc_dir(DUV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # What a static link needs besides the archive: the C++ runtime and threads.
 set(DUV_PC_LIBS_PRIVATE "-lstdc++ -lpthread")
-# A static library's callers declare its functions without a DLL's import
-# (DUV_Export.h). pkg-config --static says so wherever the archive is; an
-# install of the static library alone says so in its plain flags too.
-if(BUILD_SHARED_LIBS)
-  set(DUV_PC_CFLAGS "")
-else()
-  set(DUV_PC_CFLAGS " -DDUV_PORTABLE_STATIC")
-endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DUV_Portable.pc.in
   ${PROJECT_BINARY_DIR}/DUV_Portable.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/DUV_Portable.pc

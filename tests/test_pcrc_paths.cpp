@@ -30,6 +30,7 @@ std::vector<NamedPath> fastPaths() {
     std::vector<NamedPath> paths{{"sliced", pcrc::updateSliced}};
 #if PCRC_HAVE_FOLDING
     if (pcrc::haveFolding()) paths.push_back({"folded", pcrc::updateFolded});
+    if (pcrc::haveMidFolding()) paths.push_back({"folded_mid", pcrc::updateFoldedMid});
     if (pcrc::haveWideFolding()) paths.push_back({"folded_wide", pcrc::updateFoldedWide});
 #endif
     return paths;

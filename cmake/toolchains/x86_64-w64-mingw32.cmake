@@ -25,7 +25,9 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
 
 # Wine runs what is built, with its prefix under the build directory (made
 # on first use) and without its debug channels or dialogs. A program finds
-# DLLs beside itself and on WINEPATH, which a test may set.
+# DLLs beside itself and on WINEPATH, which a test may set. Each start is
+# quick once a lasting server and Wine's services run for the prefix, as
+# scripts/stages/45-windows.sh arranges before the tests.
 set(DUV_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix that runs the built programs")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
   WINEPREFIX=${DUV_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d

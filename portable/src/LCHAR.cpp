@@ -80,9 +80,6 @@ constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36;
 // per digit and a copy out of a scratch buffer ran at 0.47 and 0.22
 // (docs/performance.md). Other radices keep that loop.
 
-constexpr uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
-                                    100000, 1000000, 10000000, 100000000, 1000000000};
-
 // Characters in a word, the first in the lowest byte, stored in that order
 // whatever the byte order of the host.
 template <typename Word>
@@ -161,13 +158,27 @@ static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
 [[gnu::noinline]] void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n);
 [[gnu::noinline]] void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n);
 
+// Indexed by the position of a value's highest bit: the digit count d of
+// the smallest such value in the upper half, and in the lower half 2^32
+// less the power 10^d where that power has the same highest bit, so that
+// adding the value carries into the upper half exactly when it has one
+// digit more.
+constexpr auto kDigitCountSteps = [] {
+    std::array<uint64_t, 32> steps{};
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        const uint64_t low = uint64_t{1} << bit;
+        uint64_t digits = 1;
+        uint64_t power = 10;
+        for (; power <= low; power *= 10) ++digits;
+        steps[bit] = digits << 32;
+        if (power < 2 * low) steps[bit] += (uint64_t{1} << 32) - power;
+    }
+    return steps;
+}();
+
 struct Decimal {
-    // A value of w bits has floor((w - 1) * 1233 / 4096) + 1 digits or one
-    // more (1233 / 4096 is just above log10(2)); the table settles which.
     static constexpr size_t count(uint32_t value) {
-        const int bits = std::bit_width(value | 1u);
-        const uint32_t guess = static_cast<uint32_t>((bits - 1) * 1233) >> 12;
-        return guess + 1 + (guess + 1 < 10 && value >= kPowersOf10[guess + 1]);
+        return static_cast<size_t>((value + kDigitCountSteps[std::bit_width(value | 1u) - 1]) >> 32);
     }
     static void put(uint32_t value, LCHAR* begin, size_t n) {
         if (n > 8) return putTenDecimalDigits(value, begin, n);
@@ -208,8 +219,21 @@ void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n)
     } while (value != 0);
 }
 
-static_assert(Decimal::count(0) == 1 && Decimal::count(9) == 1 && Decimal::count(10) == 2);
-static_assert(Decimal::count(999999999) == 9 && Decimal::count(1000000000) == 10);
+constexpr bool decimalCountsAreExact() {
+    for (uint64_t power = 10; power <= UINT32_MAX; power *= 10) {
+        const auto below = static_cast<uint32_t>(power - 1);
+        if (Decimal::count(below) != AnyRadix{10}.count(below) || Decimal::count(below + 1) != AnyRadix{10}.count(below + 1))
+            return false;
+    }
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        const uint32_t low = uint32_t{1} << bit;
+        const uint32_t high = low | (low - 1);
+        if (Decimal::count(low) != AnyRadix{10}.count(low) || Decimal::count(high) != AnyRadix{10}.count(high))
+            return false;
+    }
+    return Decimal::count(0) == 1;
+}
+static_assert(decimalCountsAreExact());
 static_assert(Decimal::count(UINT32_MAX) == 10 && Hexadecimal::count(UINT32_MAX) == 8);
 static_assert(Hexadecimal::count(0xF) == 1 && Hexadecimal::count(0x10) == 2 && AnyRadix{2}.count(UINT32_MAX) == 32);
 

@@ -22,6 +22,7 @@ constinit std::atomic<UpdatePath> longInputPath{updateFirstCall};
 UpdatePath choosePath() {
 #if PCRC_HAVE_FOLDING
     if (haveWideFolding()) return updateFoldedWide;
+    if (haveMidFolding()) return updateFoldedMid;
     if (haveFolding()) return updateFolded;
 #endif
     return updateSliced;

@@ -352,6 +352,175 @@ inline bool haveWideFolding() {
     return (xcr0 & kZmmState) == kZmmState;
 }
 
+// ---- Folding, two lanes to a 256-bit register ------------------------------
+
+// A processor with VPCLMULQDQ and AVX2 but without AVX-512 multiplies two
+// lane pairs in one instruction: four registers carry 128 bytes per step.
+// Then every lane left, in the registers and in the input, is carried
+// straight to the end of the whole lanes and reduced to 96 bits in one pass
+// of independent products, rather than folded onto one lane and down in a
+// chain as above; that pass is what makes short inputs fast. Against the
+// 128-bit path, each called directly: 1.9 times at 1 MiB, 1.7 at 4 KiB and
+// 1.8 at 64 bytes; the entry point, choosing it, is 1.14 to 2.1 times ISA-L
+// from 64 bytes to 1 MiB. Eight registers measured the same as four from
+// 1 KiB up and slower below.
+constexpr size_t kMidRegisters = 4;
+constexpr size_t kMidBlock = 32 * kMidRegisters;
+// Lanes counted back from the end that the final pass meets: those after
+// the registers' last step (fewer than a block's) and the registers' own.
+constexpr size_t kMidDistances = 4 * kMidRegisters - 1;
+
+// Lane j counted back from the last whole lane (j = 0), times x^32 as the
+// register takes it: H * x^(128j+96) + L * x^(128j+32), each multiplier
+// reduced to 32 bits, so the two products stay within 96 bits.
+constexpr FoldPair toEnd(size_t j) {
+    return foldBy(static_cast<unsigned>(128 * j + 32));
+}
+
+// A FoldPair as a lane holds it in memory: the low multiplier first.
+struct LaneMultipliers {
+    uint64_t low, high;
+};
+
+// The multipliers for lanes kMidDistances - 1 down to 0, in that order, so
+// that those for the lane at distance j and the one after it (j - 1) are
+// one 32-byte load.
+constexpr std::array<LaneMultipliers, kMidDistances> makeToEndTable() {
+    std::array<LaneMultipliers, kMidDistances> table{};
+    for (size_t k = 0; k < table.size(); ++k) {
+        const FoldPair pair = toEnd(table.size() - 1 - k);
+        table[k] = {pair.low, pair.high};
+    }
+    return table;
+}
+
+inline constexpr auto toEndTable = makeToEndTable();
+
+// floor(x^96 / P) less its x^64 term, for the Barrett step on 96 bits.
+constexpr uint64_t barrettQuotient96() {
+    uint64_t rem = 0, quotient = 0;
+    for (int i = 96; i >= 0; --i) {
+        rem = (rem << 1) | (i == 96 ? 1u : 0u);
+        if (rem & (uint64_t{1} << 32)) {
+            if (i < 64) quotient |= uint64_t{1} << i;
+            rem ^= kFullPolynomial;
+        }
+    }
+    return quotient;
+}
+
+inline constexpr uint64_t kBarrett96 = barrettQuotient96();
+// x^96 = (x^64 + kBarrett96) * P + s with s of degree below 32.
+static_assert((clmul(kBarrett96, kFullPolynomial).high ^ kFullPolynomial) == uint64_t{1} << 32 &&
+              (clmul(kBarrett96, kFullPolynomial).low >> 32) == 0);
+
+#define PCRC_MID_TARGET __attribute__((target("pclmul,ssse3,avx2,vpclmulqdq")))
+
+PCRC_MID_TARGET inline __m256i midPair(FoldPair pair) {
+    const auto h = static_cast<long long>(pair.high), l = static_cast<long long>(pair.low);
+    return _mm256_set_epi64x(h, l, h, l);
+}
+
+PCRC_MID_TARGET inline __m256i loadMid(const unsigned char* p) {
+    // Byte i of each lane takes byte 15 - i, as in loadLane.
+    const __m256i reverse = _mm256_set_epi64x(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607,
+                                              0x08090A0B0C0D0E0F);
+    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
+}
+
+PCRC_MID_TARGET inline __m256i foldMid(__m256i x, __m256i pair) {
+    return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, pair, 0x11), _mm256_clmulepi64_epi128(x, pair, 0x00));
+}
+
+// Lanes j (low half) and j - 1 (high half) carried to the end.
+PCRC_MID_TARGET inline __m256i toEndMid(__m256i x, size_t j) {
+    return foldMid(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&toEndTable[kMidDistances - 1 - j])));
+}
+
+// The register left by v, of fewer than 96 bits: v mod P, by Barrett with
+// T = floor(v / x^32). The quotient Q = floor(T * floor(x^96 / P) / x^64)
+// is exact, and is T + floor(T * M / x^64) with M the quotient less its x^64
+// term; the remainder's low 32 bits are v's less those of Q * P, where P's
+// x^32 term adds none. Q's two terms are multiplied by P side by side.
+PCRC_MID_TARGET inline uint32_t reduce96(__m128i v) {
+    const __m128i mu = _mm_cvtsi64_si128(static_cast<long long>(kBarrett96));
+    const __m128i poly = _mm_cvtsi64_si128(static_cast<long long>(kPolynomial));
+    const __m128i t = _mm_srli_si128(v, 4);
+    const __m128i tm = _mm_clmulepi64_si128(t, mu, 0x00);
+    const __m128i r = _mm_xor_si128(_mm_clmulepi64_si128(t, poly, 0x00), _mm_clmulepi64_si128(tm, poly, 0x01));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(v, r)));
+}
+
+PCRC_MID_TARGET inline uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < 32) return updateSliced(crc, p, n);
+
+    // Started from crc, the register acts as if crc were XORed into the
+    // first four bytes (the top of the first lane) and run from zero.
+    const __m256i seed = _mm256_set_epi32(0, 0, 0, 0, static_cast<int>(crc), 0, 0, 0);
+    const size_t tail = n % 16;
+    size_t lanes = n / 16;
+    // Two sums, so that the final pass is not one chain of XORs.
+    __m256i sum0, sum1;
+    if (lanes >= 2 * kMidRegisters) {
+        __m256i reg[kMidRegisters];
+        for (size_t i = 0; i < kMidRegisters; ++i) reg[i] = loadMid(p + 32 * i);
+        reg[0] = _mm256_xor_si256(reg[0], seed);
+        p += kMidBlock;
+        lanes -= 2 * kMidRegisters;
+        const __m256i byBlock = midPair(foldBy(8 * kMidBlock));
+        for (; lanes >= 2 * kMidRegisters; p += kMidBlock, lanes -= 2 * kMidRegisters) {
+            for (size_t i = 0; i < kMidRegisters; ++i) {
+                reg[i] = _mm256_xor_si256(foldMid(reg[i], byBlock), loadMid(p + 32 * i));
+            }
+        }
+        const size_t last = lanes + 2 * kMidRegisters - 1;
+        sum0 = _mm256_xor_si256(toEndMid(reg[0], last), toEndMid(reg[2], last - 4));
+        sum1 = _mm256_xor_si256(toEndMid(reg[1], last - 2), toEndMid(reg[3], last - 6));
+    } else {
+        sum0 = toEndMid(_mm256_xor_si256(loadMid(p), seed), lanes - 1);
+        sum1 = _mm256_setzero_si256();
+        p += 32;
+        lanes -= 2;
+    }
+    for (; lanes >= 4; p += 64, lanes -= 4) {
+        sum0 = _mm256_xor_si256(sum0, toEndMid(loadMid(p), lanes - 1));
+        sum1 = _mm256_xor_si256(sum1, toEndMid(loadMid(p + 32), lanes - 3));
+    }
+    if (lanes >= 2) {
+        sum1 = _mm256_xor_si256(sum1, toEndMid(loadMid(p), lanes - 1));
+        p += 32;
+        lanes -= 2;
+    }
+    const __m256i sum = _mm256_xor_si256(sum0, sum1);
+    __m128i v = _mm_xor_si128(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    if (lanes) {
+        // The last whole lane, at distance 0.
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&toEndTable.back()));
+        v = _mm_xor_si128(v, fold(loadLane(p), last));
+        p += 16;
+    }
+    const uint32_t reg = reduce96(v);
+    return tail ? updateSliced(reg, p, tail) : reg;
+}
+
+// VPCLMULQDQ on 256-bit registers needs AVX, and the system must save the
+// 256-bit state on a context switch (XCR0 bits 1 and 2).
+inline bool haveMidFolding() {
+    constexpr unsigned kOsXsave = 1u << 27;     // leaf 1, ecx
+    constexpr unsigned kAvx = 1u << 28;         // leaf 1, ecx
+    constexpr unsigned kAvx2 = 1u << 5;         // leaf 7, ebx
+    constexpr unsigned kVpclmulqdq = 1u << 10;  // leaf 7, ecx
+    constexpr unsigned kYmmState = 0x2u | 0x4u; // XCR0
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!haveFolding() || !__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    if ((ecx & (kOsXsave | kAvx)) != (kOsXsave | kAvx)) return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    if (!(ebx & kAvx2) || !(ecx & kVpclmulqdq)) return false;
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    return (xcr0 & kYmmState) == kYmmState;
+}
+
 #endif  // PCRC_HAVE_FOLDING
 
 // ---- The entry points' common core ----------------------------------------

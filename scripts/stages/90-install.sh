@@ -65,7 +65,7 @@ export PKG_CONFIG_PATH="$libdir/pkgconfig"
 [ "$(pkg-config --modversion DUV_Portable)" = 1.0.0 ] || fail "pkg-config version"
 # shellcheck disable=SC2046
 cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
-    $(pkg-config --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \
+    $(pkg-config $static_flag --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \
     -o "$work/consumer_c"
 LD_LIBRARY_PATH="$libdir" "$work/consumer_c"
 
@@ -77,14 +77,18 @@ cmake --build "$work/cpp" >/dev/null
 
 # Below C++17 the C++ layer says what it needs, and nothing else.
 if [ "$kind" = shared ]; then
-    for std in c++11 c++14; do
-        if out=$(printf '#include <DUV_Portable.hpp>\n' |
-                 c++ -std=$std -fsyntax-only -I"$prefix/include" -x c++ - 2>&1); then
-            fail "DUV_Portable.hpp compiled with -std=$std"
-        fi
-        [ "$(printf '%s\n' "$out" | grep -c 'error:')" = 1 ] &&
-            printf '%s\n' "$out" | grep -q 'needs C++17 or later' ||
-            fail "DUV_Portable.hpp with -std=$std: $out"
+    compilers=c++
+    ! command -v clang++ >/dev/null || compilers="$compilers clang++"
+    for cxx in $compilers; do
+        for std in c++11 c++14; do
+            if out=$(printf '#include <DUV_Portable.hpp>\n' |
+                     $cxx -std=$std -fsyntax-only -I"$prefix/include" -x c++ - 2>&1); then
+                fail "DUV_Portable.hpp compiled with $cxx -std=$std"
+            fi
+            [ "$(printf '%s\n' "$out" | grep -c 'error:')" = 1 ] &&
+                printf '%s\n' "$out" | grep -q 'needs C++17 or later' ||
+                fail "DUV_Portable.hpp with $cxx -std=$std: $out"
+        done
     done
 fi
 

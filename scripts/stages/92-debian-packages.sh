@@ -17,7 +17,7 @@ installed() {
     done
 }
 [ -z "$(installed)" ] ||
-    fail "already installed, and left alone: $(installed | tr '\n' ' ')"
+    fail "already installed, and left alone: $(installed | tr '\n' ' ')(apt-get purge them to run this stage)"
 
 # dpkg-buildpackage writes its packages beside the source directory.
 work=build/debian
@@ -40,6 +40,10 @@ fi
 for p in $packages; do
     [ -f "$work/${p}_"*.deb ] || fail "no package $p"
 done
+# Checked in the package: a minimal system may be set to leave manual pages
+# out when it installs packages.
+dpkg-deb -c "$work/duv_"*.deb | grep -q ' \./usr/share/man/man1/duv\.1\.gz$' ||
+    fail "duv has no manual page"
 
 # Errors fail; the warnings that remain are explained in docs/packaging.md.
 status=0
@@ -55,6 +59,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
 
 cc=$work/consumers
 mkdir -p "$cc"
+[ "$(pkg-config --variable=prefix DUV_Portable)" = /usr ] ||
+    fail "DUV_Portable.pc names the prefix '$(pkg-config --variable=prefix DUV_Portable)'"
 # C: the shared library, then the static one, through pkg-config alone.
 # shellcheck disable=SC2046
 cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
@@ -83,10 +89,9 @@ if readelf -d "$cc/cpp-static/consumer_cpp" | grep -q libDUV_Portable; then
     fail "the static C++ consumer needs the shared library"
 fi
 
-# The tool and its manual page.
+# The tool.
 out=$(duv crc examples/data/check.txt)
 [ "$out" = "0376e6e7 9 examples/data/check.txt" ] || fail "duv crc printed '$out'"
-[ -f /usr/share/man/man1/duv.1.gz ] || fail "no manual page"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $packages >/dev/null
 trap - EXIT INT TERM

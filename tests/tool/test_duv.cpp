@@ -424,15 +424,25 @@ TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
     duv_run::Process duv({"swap", "-s", "2", "-o", work_.file("result"), "-"},
                          {Stdin::kPipe, io_.file("out"), io_.file("err")});
     ASSERT_TRUE(duv.started());
-    duv.Write("abcd");  // duv now waits for more input
-
-    // The temporary file is made before the first read; wait for it.
+    // A whole block, which duv swaps into the temporary file before it waits
+    // for more input. Data in the file shows that duv is past making it,
+    // which an interrupt must not meet half done.
+    duv.Write(std::string(1u << 20, 'x'));
+    auto written = [&] {
+        for (const auto& e : fs::directory_iterator(work_.path())) {
+            std::error_code ec;
+            if (e.path().filename().string().rfind(".result.duv-", 0) == 0 &&
+                e.file_size(ec) > 0 && !ec) {
+                return true;
+            }
+        }
+        return false;
+    };
     bool seen = false;
-    for (int i = 0; i < 500 && !seen; ++i) {
-        for (const std::string& name : Names()) seen = seen || name.rfind(".result.duv-", 0) == 0;
-        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !(seen = written()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(seen) << "no temporary file appeared";
+    ASSERT_TRUE(seen) << "nothing was written to a temporary file";
     duv.Interrupt();
     EXPECT_EQ(duv.Wait(), duv_run::kInterruptedStatus);
     duv.CloseInput();

@@ -1,9 +1,14 @@
-// The CRC-32 of a whole file, read through the library's streams in large
+// The CRC-32 of a whole file. A large regular file is read in parallel
+// parts, each part's CRC computed on a thread of its own and the parts'
+// CRCs joined; anything else is read through the library's streams in large
 // blocks.
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+
+#include "platform.h"
 #include "tool.h"
 
 namespace duv_tool {
@@ -12,13 +17,173 @@ namespace {
 // The register's preset, the value pcrcComputeData starts from.
 constexpr uint32_t kCrcPreset = 0xFFFFFFFFu;
 
+// ---- Joining the CRCs of consecutive parts ---------------------------------
+
+// The register as polynomial over GF(2), x^31 in the top bit, modulo the
+// CRC's polynomial P.
+constexpr uint32_t kPolynomial = 0x04C11DB7u;
+
+uint32_t TimesX(uint32_t r) {
+    return (r & 0x80000000u) ? (r << 1) ^ kPolynomial : r << 1;
+}
+
+// a * b mod P, b's terms taken from the highest down.
+uint32_t MultiplyModP(uint32_t a, uint32_t b) {
+    uint32_t product = 0;
+    for (int bit = 31; bit >= 0; --bit) {
+        product = TimesX(product);
+        if ((b >> bit) & 1) product ^= a;
+    }
+    return product;
+}
+
+// x^(8 * bytes) mod P, by repeated squaring of x^8.
+uint32_t ShiftByBytes(uint64_t bytes) {
+    uint32_t result = 1, power = 0x100;
+    for (; bytes; bytes >>= 1) {
+        if (bytes & 1) result = MultiplyModP(result, power);
+        power = MultiplyModP(power, power);
+    }
+    return result;
+}
+
+// The register after a, then b, given the register after a and the one
+// after b alone started from zero: the register is linear in its start
+// value and the message, and a start value c goes through n bytes as
+// c * x^(8n) mod P.
+uint32_t JoinCrcs(uint32_t crcA, uint32_t crcB, uint64_t lengthB) {
+    return MultiplyModP(crcA, ShiftByBytes(lengthB)) ^ crcB;
+}
+
+// ---- Read buffers ------------------------------------------------------------
+
+// Buffers that start on a page boundary: the system copies file data into
+// a buffer one page at a time, and on some processors that copy runs at a
+// third of its speed when the buffer starts part-way into a cache line.
+constexpr size_t kPageSize = 4096;
+
+struct AlignedBuffer {
+    void* allocation = nullptr;
+    unsigned char* bytes = nullptr;
+
+    bool Allocate(size_t size) {
+        allocation = malloc(size + kPageSize);
+        if (!allocation) return false;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(allocation);
+        bytes = reinterpret_cast<unsigned char*>((start + kPageSize - 1) & ~uintptr_t{kPageSize - 1});
+        return true;
+    }
+    ~AlignedBuffer() { free(allocation); }
+};
+
+// ---- Reading in parallel parts ---------------------------------------------
+
+// Each part is at least this long, so a file of less than two is streamed.
+// Whole processes over 2, 4 and 8 MiB took 1.00, 0.88 and 1.02 of the
+// stream's time, 0.83 over 32 MiB and 0.22 over 1 GiB (15 processors).
+constexpr uint64_t kParallelMinimum = uint64_t{1} << 20;
+// Each part is read in blocks of this size into a buffer of its own, so
+// that the buffer stays in the processor's cache between the copy out of
+// the system and the CRC.
+constexpr size_t kPartBlock = size_t{256} << 10;
+constexpr unsigned kMostParts = 64;
+
+struct Part {
+    uint64_t start, length;
+    uint32_t crc;
+    uint64_t done;
+    int error;  // errno of a failed read, else 0
+};
+
+struct PartedRead {
+    PFile* file;
+    unsigned char* buffers;  // kPartBlock bytes for each part
+    Part parts[kMostParts];
+    std::atomic<uint64_t> done{0};
+    Progress* progress;
+};
+
+// Reads one part to its length, or to the end of the file if that comes
+// first, and leaves its CRC from the start value in part->crc.
+void ChecksumPart(PartedRead* read, unsigned index) {
+    Part& part = read->parts[index];
+    unsigned char* buffer = read->buffers + size_t{index} * kPartBlock;
+    while (part.done < part.length) {
+        const uint64_t left = part.length - part.done;
+        size_t count = 0;
+        if (!platform::ReadFileAt(read->file, buffer, left < kPartBlock ? static_cast<size_t>(left) : kPartBlock,
+                        part.start + part.done, &count)) {
+            part.error = errno;
+            return;
+        }
+        if (count == 0) return;
+        part.crc = pcrcUpdateData(part.crc, buffer, static_cast<uint32_t>(count));
+        part.done += count;
+        const uint64_t total = read->done.fetch_add(count, std::memory_order_relaxed) + count;
+        if (index == 0) read->progress->Update(total);
+    }
+}
+
+void ChecksumPartOnThread(void* context, unsigned index) {
+    ChecksumPart(static_cast<PartedRead*>(context), index);
+}
+
+// The CRC of a regular file of the given size in parts, one per processor.
+// A file that shrinks while it is read is read again in one part; whatever
+// it grew by is read after the parts. Returns false with *error set when a
+// read fails, and when the buffers cannot be had with *error 0, for the
+// caller to stream the file instead.
+bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* crc, uint64_t* length,
+                     int* error) {
+    unsigned count = platform::UsableProcessorCount();
+    if (count > kMostParts) count = kMostParts;
+    if (count > size / kParallelMinimum) count = static_cast<unsigned>(size / kParallelMinimum);
+    if (count < 2) count = 1;
+    *error = 0;
+    AlignedBuffer buffers;
+    if (!buffers.Allocate(size_t{count} * kPartBlock)) return false;
+    PartedRead parted{};
+    PartedRead* read = &parted;
+    read->file = file;
+    read->buffers = buffers.bytes;
+    read->progress = progress;
+    // Parts of whole blocks, the last taking the remainder.
+    const uint64_t blocks = size / kPartBlock;
+    for (unsigned i = 0; i < count; ++i) {
+        const uint64_t first = blocks * i / count, end = i + 1 == count ? size : blocks * (i + 1) / count * kPartBlock;
+        read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, i == 0 ? kCrcPreset : 0, 0, 0};
+    }
+    platform::RunParts(count, ChecksumPartOnThread, read);
+
+    bool whole = true;
+    uint32_t reg = read->parts[0].crc;
+    for (unsigned i = 0; i < count; ++i) {
+        const Part& part = read->parts[i];
+        if (part.error) {
+            *error = part.error;
+            break;
+        }
+        whole = whole && part.done == part.length;
+        if (i > 0) reg = JoinCrcs(reg, part.crc, part.done);
+    }
+    if (!*error) {
+        // Shrunk: once more from the start, to the end as it is now. Grown
+        // (or not): on from the planned size to the end.
+        Part& rest = read->parts[0];
+        rest = whole ? Part{size, UINT64_MAX - size, reg, 0, 0} : Part{0, UINT64_MAX, kCrcPreset, 0, 0};
+        ChecksumPart(read, 0);
+        *error = rest.error;
+        *crc = rest.crc;
+        *length = rest.start + rest.done;
+    }
+    return *error == 0;
+}
+
+// ---- Reading as a stream ---------------------------------------------------
+
 // Feeds file to its end through the CRC. Reports a failure and returns false.
-bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, uint32_t* crc,
-                    uint64_t* size) {
-    bool regular = false;
-    int64_t length = -1;
-    if (!platform::InspectStream(file, &regular, &length)) length = -1;
-    Progress progress(display, length);
+bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, Progress* progress,
+                    uint32_t* crc, uint64_t* size) {
     uint32_t reg = kCrcPreset;
     uint64_t done = 0;
     for (;;) {
@@ -32,11 +197,33 @@ bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, uin
         if (count == 0) break;
         reg = pcrcUpdateData(reg, buffer, static_cast<uint32_t>(count));
         done += count;
-        progress.Update(done);
+        progress->Update(done);
     }
     *crc = reg;
     *size = done;
     return true;
+}
+
+// Standard input is streamed whatever it is: it may not start at offset 0.
+bool ChecksumOpenFile(PFile* file, bool isStdin, const char* display, uint32_t* crc, uint64_t* size) {
+    bool regular = false;
+    int64_t length = -1;
+    if (!platform::InspectStream(file, &regular, &length)) regular = false;
+    Progress progress(display, regular ? length : -1);
+    if (regular && !isStdin && static_cast<uint64_t>(length) >= 2 * kParallelMinimum) {
+        int error = 0;
+        if (ChecksumInParts(file, static_cast<uint64_t>(length), &progress, crc, size, &error)) return true;
+        if (error) {
+            ReportFileError(display, "cannot read", DUV_READ_ERROR, error);
+            return false;
+        }
+    }
+    AlignedBuffer buffer;
+    if (!buffer.Allocate(kBlockSize)) {
+        ReportFileError(display, "cannot allocate the read buffer", DUV_OUT_OF_MEMORY, 0);
+        return false;
+    }
+    return ChecksumStream(file, display, buffer.bytes, &progress, crc, size);
 }
 
 }  // namespace
@@ -44,21 +231,14 @@ bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, uin
 bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size) {
     const bool isStdin = strcmp(argument, "-") == 0;
     const char* display = isStdin ? "standard input" : argument;
-    unsigned char* buffer = static_cast<unsigned char*>(malloc(kBlockSize));
-    if (!buffer) {
-        ReportFileError(display, "cannot allocate the read buffer", DUV_OUT_OF_MEMORY, 0);
-        return false;
-    }
     errno = 0;
     PFile* file = isStdin ? stdin : platform::OpenInput(argument);
     if (!file) {
         ReportFileError(display, "cannot open", DUV_OPEN_ERROR, errno);
-        free(buffer);
         return false;
     }
-    const bool ok = ChecksumStream(file, display, buffer, crc, size);
+    const bool ok = ChecksumOpenFile(file, isStdin, display, crc, size);
     if (!isStdin) pfclose(file);
-    free(buffer);
     return ok;
 }
 

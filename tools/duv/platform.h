@@ -4,6 +4,7 @@
 // platform_posix.cpp and platform_win32.cpp implement it; the build picks one.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 #ifndef _WIN32
 #include <sys/types.h>
@@ -75,8 +76,10 @@ const char* BaseName(const char* path);
 // Creates a new file from nameTemplate, whose last six characters "XXXXXX"
 // are replaced in place to make the name unique, with the mode and owner
 // of keep where the system has them, open for writing in binary mode.
-// Returns nullptr with errno set. On Windows the file is marked to vanish
-// when the process ends, however it ends, until SyncTemporary.
+// Returns nullptr with errno set. Until ForgetTemporary, an interrupt (a
+// signal on POSIX; Ctrl+C or a closed console on Windows) removes the file
+// before the process ends. On Windows the file also vanishes when the
+// process ends in any other way, until SyncTemporary.
 PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep);
 
 // Makes what was written to the flushed stream durable (fsync, or
@@ -92,8 +95,25 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep);
 // Removes the file name; a failure is ignored (it may already be gone).
 void RemoveFile(const char* name);
 
-// Names the file that an interrupt must remove before the process ends;
-// nullptr when there is none. One such file at a time.
-void RemoveOnInterrupt(const char* name);
+// The temporary file is no longer an interrupt's to remove: it has been
+// renamed, or is about to be removed. One temporary file at a time.
+void ForgetTemporary();
+
+// ---- Reading one file in parallel parts ------------------------------
+
+// Reads up to count bytes at offset, neither using nor moving the stream's
+// buffer, and sets *done to the number read: 0 only at the end of the file.
+// Any thread may call it on the same file at once. On failure returns false
+// with errno set.
+bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done);
+
+// The number of processors this process may run on, at least 1.
+unsigned UsableProcessorCount();
+
+// Runs work(context, i) for every i below count, part 0 on the calling
+// thread and each other part on a thread of its own, and returns once all
+// have finished. A part whose thread cannot be started runs on the calling
+// thread after part 0.
+void RunParts(unsigned count, void (*work)(void* context, unsigned part), void* context);
 
 }  // namespace duv_tool::platform

@@ -3,6 +3,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -95,6 +97,8 @@ namespace {
 // The temporary file being written, for the signal handler to remove.
 std::atomic<const char*> pendingTemp{nullptr};
 
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
 extern "C" void RemovePendingAndDie(int sig) {
     const char* temp = pendingTemp.load();
     if (temp) unlink(temp);
@@ -102,18 +106,37 @@ extern "C" void RemovePendingAndDie(int sig) {
     raise(sig);
 }
 
-void CatchInterrupts() {
+void CatchInterruptsOnce() {
+    static bool caught = false;
+    if (caught) return;
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_handler = RemovePendingAndDie;
     sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : kInterrupts) sigaction(sig, &action, nullptr);
+    caught = true;
+}
+
+// mkstemp, and the handler told of its file before an interrupt can come:
+// one that arrives in between waits until the handler knows what to remove.
+int CreateKnownToTheHandler(char* nameTemplate) {
+    CatchInterruptsOnce();
+    sigset_t interrupts, saved;
+    sigemptyset(&interrupts);
+    for (int sig : kInterrupts) sigaddset(&interrupts, sig);
+    sigprocmask(SIG_BLOCK, &interrupts, &saved);
+    const int fd = mkstemp(nameTemplate);
+    const int err = errno;
+    if (fd >= 0) pendingTemp.store(nameTemplate);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    errno = err;
+    return fd;
 }
 
 }  // namespace
 
 PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
-    const int fd = mkstemp(nameTemplate);
+    const int fd = CreateKnownToTheHandler(nameTemplate);
     if (fd < 0) return nullptr;
     // Keep the owner and group of the file being replaced where the process
     // may; where it may not, the new file is simply the caller's.
@@ -124,6 +147,7 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
     if (fchmod(fd, keep.mode) != 0 || !(stream = fdopen(fd, "wb"))) {
         const int err = errno;
         close(fd);
+        ForgetTemporary();
         unlink(nameTemplate);
         errno = err;
         return nullptr;
@@ -154,13 +178,72 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep&) {
 
 void RemoveFile(const char* name) { unlink(name); }
 
-void RemoveOnInterrupt(const char* name) {
-    static bool caught = false;
-    if (name && !caught) {
-        CatchInterrupts();
-        caught = true;
+void ForgetTemporary() { pendingTemp.store(nullptr); }
+
+// ---- Reading one file in parallel parts ------------------------------
+
+bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
+    // Where off_t has 32 bits, an offset past it would wrap around.
+    constexpr uint64_t kMostOffset = sizeof(off_t) == 4 ? 0x7FFFFFFFu : 0x7FFFFFFFFFFFFFFFu;
+    if (offset > kMostOffset) {
+        errno = EOVERFLOW;
+        return false;
     }
-    pendingTemp.store(name);
+    for (;;) {
+        const ssize_t n = pread(fileno(file), buffer, count, static_cast<off_t>(offset));
+        if (n >= 0) {
+            *done = static_cast<size_t>(n);
+            return true;
+        }
+        if (errno != EINTR) return false;
+    }
+}
+
+unsigned UsableProcessorCount() {
+#if defined(__linux__)
+    // The affinity mask, so that a run under taskset uses what it was given.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<unsigned>(online) : 1;
+}
+
+namespace {
+
+struct PartThread {
+    pthread_t thread;
+    void (*work)(void*, unsigned);
+    void* context;
+    unsigned part;
+    bool started;
+};
+
+void* RunPartThread(void* arg) {
+    auto* t = static_cast<PartThread*>(arg);
+    t->work(t->context, t->part);
+    return nullptr;
+}
+
+}  // namespace
+
+void RunParts(unsigned count, void (*work)(void* context, unsigned part), void* context) {
+    auto* threads = static_cast<PartThread*>(calloc(count, sizeof(PartThread)));
+    for (unsigned i = 1; threads && i < count; ++i) {
+        threads[i] = PartThread{{}, work, context, i, false};
+        threads[i].started = pthread_create(&threads[i].thread, nullptr, RunPartThread, &threads[i]) == 0;
+    }
+    work(context, 0);
+    for (unsigned i = 1; i < count; ++i) {
+        if (threads && threads[i].started) {
+            pthread_join(threads[i].thread, nullptr);
+        } else {
+            work(context, i);
+        }
+    }
+    free(threads);
 }
 
 }  // namespace duv_tool::platform

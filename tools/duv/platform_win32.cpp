@@ -120,10 +120,6 @@ FileKind KindOfHandle(HANDLE handle, bool* readOnly, int64_t* size) {
     return FileKind::kRegular;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the open name is a symbolic link itself; other reparse points
 // (mount points, placeholders of cloud files) are what they stand for.
 bool IsSymbolicLink(HANDLE handle) {
@@ -266,7 +262,13 @@ BOOL WINAPI RemovePendingOnInterrupt(DWORD) {
 
 }  // namespace
 
+// The removal mark covers a process that is killed, from a moment after
+// the creation on (nothing closes that moment); the console's handler
+// covers an interrupt after SyncTemporary, when the mark is gone and the
+// file not yet renamed.
 PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
+    static bool caught = false;
+    if (!caught) caught = SetConsoleCtrlHandler(RemovePendingOnInterrupt, TRUE) != 0;
     char* x = nameTemplate + strlen(nameTemplate) - 6;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
@@ -291,7 +293,9 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
             return nullptr;
         }
         // From here a close removes the file.
-        return StreamOf(handle, _O_WRONLY, "wb");
+        PFile* stream = StreamOf(handle, _O_WRONLY, "wb");
+        if (stream) pendingTemp.store(nameTemplate);
+        return stream;
     }
     errno = EEXIST;
     return nullptr;
@@ -330,16 +334,73 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep) {
 
 void RemoveFile(const char* name) { DeleteFileA(name); }
 
-// The removal mark covers a process that is killed; the handler covers the
-// moment after SyncTemporary, when the mark is gone and the file not yet
-// renamed.
-void RemoveOnInterrupt(const char* name) {
-    static bool caught = false;
-    if (name && !caught) {
-        SetConsoleCtrlHandler(RemovePendingOnInterrupt, TRUE);
-        caught = true;
+void ForgetTemporary() { pendingTemp.store(nullptr); }
+
+// ---- Reading one file in parallel parts ------------------------------
+
+bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
+    // One call reads at most a DWORD's worth; callers ask for far less.
+    const DWORD want = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (!ReadFile(handle, buffer, want, &got, &at)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_HANDLE_EOF) {
+            errno = ErrnoOf(error);
+            return false;
+        }
+        got = 0;
     }
-    pendingTemp.store(name);
+    *done = got;
+    return true;
+}
+
+unsigned UsableProcessorCount() {
+    DWORD_PTR process = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        unsigned count = 0;
+        for (; process; process &= process - 1) ++count;
+        return count;
+    }
+    return 1;
+}
+
+namespace {
+
+struct PartThread {
+    HANDLE thread;
+    void (*work)(void*, unsigned);
+    void* context;
+    unsigned part;
+};
+
+DWORD WINAPI RunPartThread(LPVOID arg) {
+    auto* t = static_cast<PartThread*>(arg);
+    t->work(t->context, t->part);
+    return 0;
+}
+
+}  // namespace
+
+void RunParts(unsigned count, void (*work)(void* context, unsigned part), void* context) {
+    auto* threads = static_cast<PartThread*>(calloc(count, sizeof(PartThread)));
+    for (unsigned i = 1; threads && i < count; ++i) {
+        threads[i] = PartThread{nullptr, work, context, i};
+        threads[i].thread = CreateThread(nullptr, 0, RunPartThread, &threads[i], 0, nullptr);
+    }
+    work(context, 0);
+    for (unsigned i = 1; i < count; ++i) {
+        if (threads && threads[i].thread) {
+            WaitForSingleObject(threads[i].thread, INFINITE);
+            CloseHandle(threads[i].thread);
+        } else {
+            work(context, i);
+        }
+    }
+    free(threads);
 }
 
 }  // namespace duv_tool::platform

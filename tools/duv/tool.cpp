@@ -37,17 +37,19 @@ int ReportUsageError(const char* command, const char* format, ...) {
 }
 
 int ReportBadOption(const char* command, int result, int optopt, const char* text) {
-    // A known long option given a value that it does not take: glibc names
-    // it by its short letter, other C libraries answer as for a missing
-    // value. The user wrote the long name.
+    // getopt_long names a known long option given a value it does not take
+    // by its short letter; the user wrote the long name. It returns '?' for
+    // it in glibc and ':' in the BSD getopt of mingw-w64, so the value
+    // written with '=' decides, before ':' is read as a missing value.
     const bool isLong = strncmp(text, "--", 2) == 0;
     const char* equals = isLong ? strchr(text, '=') : nullptr;
-    if (equals && (result == ':' || optopt != 0)) {
+    if (optopt != 0 && equals) {
         return ReportUsageError(command, "option '%.*s' takes no value",
                                 static_cast<int>(equals - text), text);
     }
     if (result == ':') return ReportUsageError(command, "option '%s' needs a value", text);
-    if (optopt != 0 && !isLong) return ReportUsageError(command, "unknown option '-%c'", optopt);
+    if (isLong) return ReportUsageError(command, "unknown option '%s'", text);
+    if (optopt != 0) return ReportUsageError(command, "unknown option '-%c'", optopt);
     return ReportUsageError(command, "unknown option '%s'", text);
 }
 
@@ -162,7 +164,7 @@ void Replacement::Discard() {
         stream_ = nullptr;
     }
     if (temp_) {
-        platform::RemoveOnInterrupt(nullptr);
+        platform::ForgetTemporary();
         platform::RemoveFile(temp_);
         free(temp_);
         temp_ = nullptr;
@@ -187,7 +189,6 @@ bool Replacement::Open(const char* target, const char* display, const platform::
         ReportFileError(display, "cannot create a temporary file beside it", DUV_OPEN_ERROR, err);
         return false;
     }
-    platform::RemoveOnInterrupt(temp_);
     return true;
 }
 
@@ -205,7 +206,7 @@ bool Replacement::Commit() {
         Discard();
         return false;
     }
-    platform::RemoveOnInterrupt(nullptr);
+    platform::ForgetTemporary();
     free(temp_);
     temp_ = nullptr;
     return true;

@@ -59,7 +59,8 @@ DUV_ReturnCode pf_change_dir(const LCHAR* path) {
 }
 
 // A size of 0 is an invalid argument, as POSIX's getcwd says (EINVAL); the
-// runtime's _getcwd would instead stop the process, so it never sees one.
+// runtime's _getcwd never sees one, since it calls that too small a buffer
+// (ERANGE) or stops the process in its invalid-parameter handler.
 // Its size is an int: a buffer larger than that is used up to INT_MAX bytes,
 // which no directory name reaches.
 DUV_ReturnCode pf_get_cwd(LCHAR* buffer, const uint32_t* bufferLength) {
