@@ -38,7 +38,7 @@ int mkdirError(const LCHAR* path) {
         prefix[end] = '\0';
         const DWORD attributes = GetFileAttributesA(prefix);
         if (attributes == INVALID_FILE_ATTRIBUTES) continue;
-        return attributes & FILE_ATTRIBUTE_DIRECTORY ? error : ENOTDIR;
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? error : ENOTDIR;
     }
 }
 
