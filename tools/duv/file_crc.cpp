@@ -4,7 +4,6 @@
 // blocks.
 #include <errno.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <atomic>
 
@@ -229,16 +228,10 @@ bool ChecksumOpenFile(PFile* file, bool isStdin, const char* display, uint32_t* 
 }  // namespace
 
 bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size) {
-    const bool isStdin = strcmp(argument, "-") == 0;
-    const char* display = isStdin ? "standard input" : argument;
-    errno = 0;
-    PFile* file = isStdin ? stdin : platform::OpenInput(argument);
-    if (!file) {
-        ReportFileError(display, "cannot open", DUV_OPEN_ERROR, errno);
-        return false;
-    }
-    const bool ok = ChecksumOpenFile(file, isStdin, display, crc, size);
-    if (!isStdin) pfclose(file);
+    PFile* file = OpenInput(argument);
+    if (!file) return false;
+    const bool ok = ChecksumOpenFile(file, file == stdin, InputName(argument), crc, size);
+    CloseInput(file);
     return ok;
 }
 
