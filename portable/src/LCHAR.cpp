@@ -74,7 +74,8 @@ constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36;
 // The writers first count the digits, so that a text that does not fit
 // leaves the buffer untouched, and then write them straight into place.
 // Radix 10 and 16, the common ones, build all their digits at once in a
-// 64-bit word and store only those of the text, which spares the branch per
+// 64-bit word (radix 10 by lanes of a multiplication, radix 16 from a table
+// of digit pairs) and store only those of the text, which spares the branch per
 // digit that a loop mispredicts when lengths vary: 0.46 to 1.27 of an
 // inlined std::to_chars over three runs of the benchmark, where a loop of
 // one division per digit and a copy out of a scratch buffer ran at 0.22 to
@@ -137,23 +138,6 @@ static_assert(lanesDivideExactly());
 static_assert(eightDecimalDigits(12345678) == 0x3837363534333231ull);
 static_assert(eightDecimalDigits(7) == 0x3730303030303030ull);
 
-// The eight hexadecimal digits of value, the first in the lowest byte:
-// nibble k spread into byte k, the bytes reversed so that the most
-// significant digit comes first, and 'a' - '0' - 10 added to the digits
-// from 10 on.
-constexpr uint64_t eightHexDigits(uint32_t value) {
-    uint64_t x = value;
-    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
-    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
-    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
-    x = __builtin_bswap64(x);
-    const uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
-    return x + 0x3030303030303030ull + letters * ('a' - '0' - 10);
-}
-
-static_assert(eightHexDigits(0x0123abcdu) == 0x6463626133323130ull);
-static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
-
 // Each radix gives the number of digits of a value and writes those n
 // digits and a terminator from begin on. The rarer cases are kept out of
 // line, so that the common ones need no registers saved.
@@ -194,6 +178,24 @@ void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n) {
     storeWord(begin, static_cast<uint16_t>(eightDecimalDigits(value / 100000000) >> (8 * (16 - n))));
     storeText(begin + n - 8, eightDecimalDigits(value % 100000000), 8);
 }
+
+// The two hexadecimal digits of each byte, the first in the lower byte.
+// Four lookups take fewer steps than spreading the nibbles over a word:
+// 0.87 to 0.93 of std::to_chars in radix 16 where the spreading gave 0.76
+// to 0.82 (three interleaved runs of the benchmark).
+constexpr auto kHexPairs = [] {
+    std::array<uint16_t, 256> pairs{};
+    for (unsigned b = 0; b < 256; ++b) pairs[b] = static_cast<uint16_t>(kDigits[b >> 4] | (kDigits[b & 15] << 8));
+    return pairs;
+}();
+
+// The eight hexadecimal digits of value, the first in the lowest byte.
+constexpr uint64_t eightHexDigits(uint32_t value) {
+    return uint64_t{kHexPairs[value >> 24]} | (uint64_t{kHexPairs[(value >> 16) & 255]} << 16) |
+           (uint64_t{kHexPairs[(value >> 8) & 255]} << 32) | (uint64_t{kHexPairs[value & 255]} << 48);
+}
+static_assert(eightHexDigits(0x0123abcdu) == 0x6463626133323130ull);
+static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
 
 struct Hexadecimal {
     static constexpr size_t count(uint32_t value) { return static_cast<size_t>(std::bit_width(value | 1u) + 3) / 4; }
@@ -249,7 +251,7 @@ enum class Report { always, onOverflow };
 
 // The text is an optional minus sign and the digits of magnitude.
 template <Report report, class Radix>
-DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
+[[gnu::always_inline]] inline DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
     const size_t length = size_t{minus} + radix.count(magnitude);
     const uint32_t size = *bufferLength;
     const bool fits = size > length;
@@ -260,11 +262,14 @@ DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* b
     return DUV_SUCCESS;
 }
 
+// The radices other than 10 and 16, kept out of line; also the one place
+// that refuses a radix.
 template <Report report>
-DUV_ReturnCode writeInRadix(uint32_t radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
-    if (radix == 10) return writeNumber<report>(Decimal{}, minus, magnitude, buffer, bufferLength);
-    if (radix == 16) return writeNumber<report>(Hexadecimal{}, minus, magnitude, buffer, bufferLength);
-    return writeNumber<report>(AnyRadix{radix}, minus, magnitude, buffer, bufferLength);
+[[gnu::noinline]] DUV_ReturnCode writeInAnyRadix(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
+    // Outside 2..36 there is no digit alphabet: 0 would divide by zero and
+    // 1 would never bring the value down to 0.
+    if (!isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
+    return writeNumber<report>(AnyRadix{radix}, false, value, buffer, bufferLength);
 }
 
 // ---------------------------------------------------------------------------
@@ -502,20 +507,29 @@ DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t o
 // ---------------------------------------------------------------------------
 // Writing numbers
 
+// Each entry tests its pointers once and then the common radices, each of
+// which is written inline: where the compiler was left to choose, it moved
+// the writers into functions of their own behind further tests, and
+// litostr ran at 0.66 to 0.76 of std::to_chars where it now runs at 0.77 to
+// 0.87 (three interleaved runs of the benchmark).
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
-    // Outside 2..36 there is no digit alphabet: 0 would divide by zero and
-    // 1 would never bring the value down to 0.
-    if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
-    return writeInRadix<Report::always>(radix, false, value, buffer, bufferLength);
+    if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
+    if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);
+    if (radix == 10) return writeNumber<Report::always>(Decimal{}, false, value, buffer, bufferLength);
+    return writeInAnyRadix<Report::always>(value, buffer, bufferLength, radix);
 }
 
 DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
-    if (!buffer || !bufferLength || !isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
+    if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
     // Only radix 10 has a sign; elsewhere the 32-bit pattern is written.
-    // Unsigned negation keeps -2147483648 exact.
-    const bool minus = radix == 10 && value < 0;
-    const uint32_t pattern = static_cast<uint32_t>(value);
-    return writeInRadix<Report::onOverflow>(radix, minus, minus ? 0u - pattern : pattern, buffer, bufferLength);
+    const auto pattern = static_cast<uint32_t>(value);
+    if (radix == 16) return writeNumber<Report::onOverflow>(Hexadecimal{}, false, pattern, buffer, bufferLength);
+    if (radix == 10) {
+        // Unsigned negation keeps -2147483648 exact.
+        const bool minus = value < 0;
+        return writeNumber<Report::onOverflow>(Decimal{}, minus, minus ? 0u - pattern : pattern, buffer, bufferLength);
+    }
+    return writeInAnyRadix<Report::onOverflow>(pattern, buffer, bufferLength, radix);
 }
 
 // ---------------------------------------------------------------------------
