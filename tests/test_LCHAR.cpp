@@ -460,11 +460,14 @@ TEST(LCHARWrite, RefusesNullAndARadixWithoutDigits) {
             EXPECT_EQ(size, sizeof buf);
             EXPECT_EQ(std::string(buf, sizeof buf), std::string(sizeof buf, '?'));
         }
-        uint32_t size = 8;
-        char buf[8];
-        EXPECT_EQ(write(1, nullptr, &size, 10), DUV_INVALID_ARGUMENT);
-        EXPECT_EQ(write(1, buf, nullptr, 10), DUV_INVALID_ARGUMENT);
-        EXPECT_EQ(size, 8u);
+        // Each radix takes its own way through the writer.
+        for (uint32_t radix : {10u, 16u, 8u}) {
+            uint32_t size = 8;
+            char buf[8];
+            EXPECT_EQ(write(1, nullptr, &size, radix), DUV_INVALID_ARGUMENT) << radix;
+            EXPECT_EQ(write(1, buf, nullptr, radix), DUV_INVALID_ARGUMENT) << radix;
+            EXPECT_EQ(size, 8u);
+        }
     }
 }
 
@@ -533,6 +536,21 @@ TEST(LCHARWrite, MatchesPrintfAtEveryChangeInTheNumberOfDigits) {
             if (s < kMin || s > kMax) continue;
             std::snprintf(expected, sizeof expected, "%d", static_cast<int>(s));
             EXPECT_EQ(writeExactly(writeSigned, s, 10), expected);
+        }
+    }
+}
+
+// Radix 16 takes its digits two at a time from a table: every byte value,
+// in every byte of the word, against printf. The 1 below a higher byte
+// keeps the zeros between them in the text.
+TEST(LCHARWrite, MatchesPrintfForEveryByteInRadix16) {
+    for (unsigned shift = 0; shift < 32; shift += 8) {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            const uint32_t v = (byte << shift) | (shift ? 0x1u : 0x0u);
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%x", v);
+            EXPECT_EQ(writeExactly(writeUnsigned, v, 16), expected);
+            EXPECT_EQ(writeExactly(writeSigned, static_cast<int32_t>(v), 16), expected);
         }
     }
 }
