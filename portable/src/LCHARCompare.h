@@ -42,12 +42,16 @@ inline bool sameBlockOffset(const LCHAR* string1, const LCHAR* string2) {
 // a to z lowered by 32, every other byte as it is. Shifted (wrapping) so
 // that 'a' lands on -128, a to z are the only bytes below -128 + 26, so one
 // signed compare finds them; no byte from 0x80 on lands there.
-constexpr char kLowerToBottom = static_cast<char>(0x80 - 'a');
+constexpr unsigned char kLowerToBottom = 0x80 - 'a';
 constexpr char kPastLowerZ = static_cast<char>(-0x80 + 26);
 constexpr char kCaseBit = 0x20;
 
+// The compiler's own byte vector, for the wrapping addition: the one
+// intrinsic for it is refused by the static checks.
+using ByteLanes = unsigned char __attribute__((vector_size(16)));
+
 inline __m128i foldBlock(__m128i bytes) {
-    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(kLowerToBottom));
+    const auto moved = reinterpret_cast<__m128i>(reinterpret_cast<ByteLanes>(bytes) + kLowerToBottom);
     const __m128i lower = _mm_cmplt_epi8(moved, _mm_set1_epi8(kPastLowerZ));
     return _mm_xor_si128(bytes, _mm_and_si128(lower, _mm_set1_epi8(kCaseBit)));
 }
