@@ -135,12 +135,14 @@ TEST(LCHARCaseCompare, RefusesNullWithoutWriting) {
 
 // The block path against the byte loop: every offset within a block, every
 // length to three blocks, and a stop (a case-only change, another letter, a
-// high byte, an early terminator in either string) at every position.
+// high byte, an early terminator in either string) at every position. The
+// stops include the bytes next to each end of both letter ranges, and high
+// bytes that the fold's wrapping shift moves next to the lower-case range.
 TEST(LCHARCaseCompare, BlockPathAgreesWithTheByteLoop) {
 #if DUV_HAVE_CASE_BLOCKS
     alignas(16) char one[80];
     alignas(16) char two[80];
-    const char changes[] = {'Q', 'q', '_', '[', '`', '{', '@', '\x80', '\xE9', '\xFF', '\0'};
+    const char changes[] = {'Q', 'q', 'a', 'z', 'A', 'Z', '_', '[', '`', '{', '@', '\x7F', '\x80', '\xE1', '\xE9', '\xFA', '\xFF', '\0'};
     size_t checked = 0;
     for (size_t offset = 0; offset < 16; ++offset) {
         for (size_t length = 0; length <= 48; ++length) {
@@ -161,6 +163,19 @@ TEST(LCHARCaseCompare, BlockPathAgreesWithTheByteLoop) {
             }
         }
     }
+    // Every pair of bytes, so that the fold is held to the byte loop's on
+    // all 256 values, not only on the ones above.
+    for (int c1 = 0; c1 < 256; ++c1) {
+        for (int c2 = 0; c2 < 256; ++c2) {
+            std::memset(one, 'x', sizeof one);
+            std::memset(two, 'x', sizeof two);
+            one[0] = static_cast<char>(c1);
+            two[0] = static_cast<char>(c2);
+            one[1] = two[1] = '\0';
+            ASSERT_EQ(duv::caseCompareAligned(one, two), duv::caseCompareBytewise(one, two)) << c1 << " " << c2;
+            ++checked;
+        }
+    }
     EXPECT_GT(checked, 0u);
 #else
     GTEST_SKIP() << "this processor has no 16-byte block path";
@@ -168,23 +183,35 @@ TEST(LCHARCaseCompare, BlockPathAgreesWithTheByteLoop) {
 }
 
 // A string that ends at the last byte of a readable page, followed by one
-// that is not, is compared without a fault at every offset.
+// that is not, is compared without a fault at every offset: against a heap
+// string, and against one that ends at the last byte of another such page,
+// which shares its offset in a block and so takes the block path.
 TEST(LCHARCaseCompare, StopsAtTheEndOfTheLastReadablePage) {
     duv_test::PageBeforeGuard pages;
-    ASSERT_TRUE(pages.ok());
-    char* end = pages.end();
+    duv_test::PageBeforeGuard otherPages;
+    ASSERT_TRUE(pages.ok() && otherPages.ok());
     for (size_t length = 0; length < 40; ++length) {
-        char* a = end - length - 1;
+        char* a = pages.end() - length - 1;
+        char* b = otherPages.end() - length - 1;
         std::memset(a, 'k', length);
-        a[length] = '\0';
-        std::string upper(length, 'K');
-        int32_t cmp = 1;
-        EXPECT_EQ(lstrcasecmp(a, upper.c_str(), &cmp), DUV_SUCCESS);
-        EXPECT_EQ(cmp, 0) << length;
-        EXPECT_EQ(lstrcasecmp(upper.c_str(), a, &cmp), DUV_SUCCESS);
-        EXPECT_EQ(cmp, 0) << length;
-        EXPECT_EQ(lstrcasecmp(a, a, &cmp), DUV_SUCCESS);
-        EXPECT_EQ(cmp, 0) << length;
+        std::memset(b, 'K', length);
+        a[length] = b[length] = '\0';
+        const std::string upper(b);
+        for (const char* other : {upper.c_str(), static_cast<const char*>(b), static_cast<const char*>(a)}) {
+            int32_t cmp = 1;
+            EXPECT_EQ(lstrcasecmp(a, other, &cmp), DUV_SUCCESS);
+            EXPECT_EQ(cmp, 0) << length;
+            cmp = 1;
+            EXPECT_EQ(lstrcasecmp(other, a, &cmp), DUV_SUCCESS);
+            EXPECT_EQ(cmp, 0) << length;
+        }
+        if (length > 0) {
+            // A stop on the very last byte before the guard.
+            b[length - 1] = 'L';
+            int32_t cmp = 0;
+            EXPECT_EQ(lstrcasecmp(a, b, &cmp), DUV_SUCCESS);
+            EXPECT_EQ(cmp, 'K' - 'L') << length;
+        }
     }
 }
 
