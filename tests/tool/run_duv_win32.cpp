@@ -57,6 +57,19 @@ void AppendQuoted(std::string* line, const std::string& word) {
     *line += '"';
 }
 
+// Under Wine on a busy machine a start now and then fails with an internal
+// error that a second try does not meet; that says nothing of duv, so only
+// that error is tried again.
+bool StartTool(std::string* line, STARTUPINFOA* startup, PROCESS_INFORMATION* info, DWORD* error) {
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessA(DUV_TOOL_FILE, line->data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, startup, info))
+            return true;
+        *error = GetLastError();
+        if (*error != ERROR_INTERNAL_ERROR || attempt == 5) return false;
+        Sleep(100 * static_cast<DWORD>(attempt));
+    }
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& args, const Streams& streams)
@@ -88,17 +101,8 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
     startup.hStdOutput = handles[1];
     startup.hStdError = handles[2];
     PROCESS_INFORMATION info = {};
-    // Under Wine on a busy machine a start now and then fails with an
-    // internal error that a second try does not meet; that says nothing of
-    // duv, so only that error is tried again.
-    BOOL ok = FALSE;
     DWORD error = 0;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ok = CreateProcessA(DUV_TOOL_FILE, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
-        error = ok ? 0 : GetLastError();
-        if (ok || error != ERROR_INTERNAL_ERROR) break;
-        Sleep(100 * static_cast<DWORD>(attempt + 1));
-    }
+    const bool ok = StartTool(&line, &startup, &info, &error);
     EXPECT_TRUE(ok) << "cannot start " << DUV_TOOL_FILE << ": error " << error;
     if (ok) {
         state_->process = info.hProcess;
