@@ -2,9 +2,11 @@
 // assembly for this very CRC) at six sizes, from an aligned start and from
 // one byte past it; each internal path by itself, zlib's crc32 (the
 // reflected variant of the same polynomial, the same work per byte) and the
-// cksum command over a file at three sizes.
+// cksum command over a file at three sizes; and the string entry point over
+// hash-table keys, against the plain path and GLib's string hash.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -204,5 +207,48 @@ BENCHMARK(Crc_foldedMid)->Name("CrcPaths/folding-256")->CRC_SIZES;
 BENCHMARK(Crc_foldedWide)->Name("CrcPaths/folding-512")->CRC_SIZES;
 BENCHMARK(Crc_zlib)->Name("CrcPaths/zlib-crc32")->CRC_SIZES;
 BENCHMARK(Crc_cksum)->Name("CrcPaths/cksum")->Args({1 << 20, 0})->UseManualTime()->Iterations(20);
+
+// Keys of the hash table's benchmark: "key:" and a 64-bit number of any
+// magnitude, 5 to 24 characters, each in an allocation of its own.
+constexpr size_t kKeys = 4096;  // a power of two, for the cycling mask
+
+const std::vector<std::unique_ptr<char[]>>& hashKeys() {
+    static const std::vector<std::unique_ptr<char[]>> keys = [] {
+        std::mt19937_64 rng(17);
+        std::vector<std::unique_ptr<char[]>> out;
+        for (size_t i = 0; i < kKeys; ++i) {
+            const std::string text = "key:" + std::to_string(rng() >> (rng() % 64));
+            out.emplace_back(new char[text.size() + 1]);
+            std::memcpy(out.back().get(), text.c_str(), text.size() + 1);
+        }
+        return out;
+    }();
+    return keys;
+}
+
+template <typename Hash>
+void hashEach(benchmark::State& state, Hash hash) {
+    const auto& keys = hashKeys();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(hash(keys[i++ & (kKeys - 1)].get()));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void CrcString_duv(benchmark::State& state) {
+    hashEach(state, [](const char* s) { return pcrcComputeString(s); });
+}
+void CrcString_plain(benchmark::State& state) {
+    // What the entry point did before: every key here is below the length
+    // at which the folding paths take over.
+    hashEach(state, [](const char* s) {
+        return pcrc::updateSliced(pcrc::kPreset, reinterpret_cast<const unsigned char*>(s), std::strlen(s));
+    });
+}
+void CrcString_glib(benchmark::State& state) {
+    hashEach(state, [](const char* s) { return g_str_hash(s); });
+}
+BENCHMARK(CrcString_duv)->Name("CrcString/duv");
+BENCHMARK(CrcString_plain)->Name("CrcString/strlen+slicing");
+BENCHMARK(CrcString_glib)->Name("CrcString/g_str_hash");
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "../portable/src/pcrc_paths.h"
 #include "pcrc.h"
+#include "platform.h"
 
 namespace {
 
@@ -123,6 +125,57 @@ TEST(CrcEntryPoints, UpdateInPiecesEqualsByteLoop) {
         ASSERT_EQ(crc, pcrc::updateBytewise(0xFFFFFFFFu, p, length)) << "length " << length;
         ASSERT_EQ(pcrcComputeData(p, static_cast<uint32_t>(length)), crc);
     }
+}
+
+// The string path reads whole aligned blocks and must count only the
+// string's own bytes: every length up to past where it hands over to the
+// plain path, at every offset in a block, with nonzero bytes on both sides
+// of the string and the terminator, where a byte not cleared would count.
+TEST(CrcStrings, FoldedPathAtEveryLengthAndOffset) {
+#if PCRC_HAVE_FOLDING
+    if (!pcrc::haveFolding()) GTEST_SKIP() << "this processor has no carry-less multiplication";
+    std::mt19937 rng(5);
+    alignas(16) char buffer[128];
+    for (size_t length = 0; length <= 2 * pcrc::kShortString; ++length) {
+        for (size_t offset = 0; offset < 16; ++offset) {
+            for (char& c : buffer) c = static_cast<char>(1 + rng() % 255);
+            char* s = buffer + 16 + offset;
+            s[length] = '\0';
+            const auto* bytes = reinterpret_cast<const unsigned char*>(s);
+            uint32_t reg = 0;
+            const bool folded = pcrc::foldShortString(s, &reg);
+            ASSERT_EQ(folded, length <= pcrc::kShortString) << "length " << length << " offset " << offset;
+            if (folded) {
+                ASSERT_EQ(reg, pcrc::updateBytewise(pcrc::kPreset, bytes, length))
+                    << "length " << length << " offset " << offset;
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "the folded string path is built for x86-64 only";
+#endif
+}
+
+// A string whose terminator is the last byte of a readable page: no block
+// past the page may be read, whatever the length.
+TEST(CrcStrings, FoldedPathStopsAtTheEndOfTheLastReadablePage) {
+#if PCRC_HAVE_FOLDING
+    if (!pcrc::haveFolding()) GTEST_SKIP() << "this processor has no carry-less multiplication";
+    duv_test::PageBeforeGuard page;
+    ASSERT_TRUE(page.ok());
+    for (size_t length = 0; length <= 2 * pcrc::kShortString; ++length) {
+        char* s = page.end() - length - 1;
+        std::memset(s, 'x', length);
+        s[length] = '\0';
+        uint32_t reg = 0;
+        if (pcrc::foldShortString(s, &reg)) {
+            ASSERT_EQ(reg, pcrc::updateBytewise(pcrc::kPreset, reinterpret_cast<const unsigned char*>(s), length))
+                << "length " << length;
+        }
+    }
+#else
+    GTEST_SKIP() << "the folded string path is built for x86-64 only";
+#endif
 }
 
 }  // namespace

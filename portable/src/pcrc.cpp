@@ -34,7 +34,25 @@ uint32_t updateFirstCall(uint32_t crc, const unsigned char* p, size_t n) {
     return path(crc, p, n);
 }
 
+#if PCRC_HAVE_FOLDING
+PCRC_FOLD_TARGET uint32_t computeStringFolded(const char* string) {
+    uint32_t reg;
+    return foldShortString(string, &reg) ? reg : computeStringPlain(string);
+}
+
+uint32_t stringFirstCall(const char* string) {
+    const StringPath path = haveFolding() ? computeStringFolded : computeStringPlain;
+    stringPath.store(path, std::memory_order_relaxed);
+    return path(string);
+}
+#endif
+
 }  // namespace
+
+#if PCRC_HAVE_FOLDING
+// Chosen as the long-input path is.
+constinit std::atomic<StringPath> stringPath{stringFirstCall};
+#endif
 
 uint32_t updateLong(uint32_t crc, const unsigned char* p, size_t n) {
     return longInputPath.load(std::memory_order_relaxed)(crc, p, n);

@@ -12,6 +12,7 @@
 #define PCRC_PATHS_H
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -541,8 +542,7 @@ uint32_t updateLong(uint32_t crc, const unsigned char* p, size_t n);
 
 // Every entry point funnels through here, so NULL and empty input mean the
 // same thing for all of them. Short inputs skip the indirect call; being
-// inline, they cost a caller in the library (the hash table's default hash)
-// no call at all.
+// inline, they cost a caller in the library no call at all.
 inline uint32_t update(uint32_t crc, const void* data, size_t length) {
     if (!data || length == 0) return crc;
     const auto* p = static_cast<const unsigned char*>(data);
@@ -550,11 +550,111 @@ inline uint32_t update(uint32_t crc, const void* data, size_t length) {
     return updateLong(crc, p, length);
 }
 
+#if PCRC_HAVE_FOLDING
+// ---- Strings of up to 32 characters, x86-64 --------------------------------
+
+// Hash-table keys are short strings. Finding the length first and then
+// slicing costs a call and about a hundred instructions for a key of 15
+// characters; here the characters are found and put in order in vector
+// registers and reduced by multiplication: 1.18 times the rate of strlen
+// and slicing over keys of 5 to 24 characters in a loop, 1.34 times over
+// a million such keys in turn (bench/bench_crc.cpp, "CrcString").
+
+constexpr size_t kShortString = 32;
+
+// The register after n zero bytes run from the preset. The register is
+// linear in what it was started from and in the message, so a message of n
+// bytes leaves this XOR what the message alone leaves from zero.
+inline constexpr auto kPresetShare = [] {
+    std::array<uint32_t, kShortString + 1> share{};
+    uint32_t r = 0xFFFFFFFFu;
+    for (auto& s : share) {
+        s = r;
+        r = feedByte(r, 0);
+    }
+    return share;
+}();
+
+// The sixteen bytes that end at position last of the blocks, block k
+// holding positions 16(k - 1) to 16k - 1 and block 0 zeros, as one lane:
+// the byte at last in the lowest place. A shuffle index with its top bit
+// set gives zero, which keeps each block to its own lanes.
+PCRC_FOLD_TARGET inline __m128i laneEndingAt(const __m128i* blocks, size_t last) {
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const size_t k = last / 16 + 1;
+    const __m128i own = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(last % 16)), lanes);
+    const __m128i before = _mm_or_si128(_mm_add_epi8(own, _mm_set1_epi8(16)), _mm_cmpgt_epi8(own, _mm_set1_epi8(-1)));
+    return _mm_or_si128(_mm_shuffle_epi8(blocks[k], own), _mm_shuffle_epi8(blocks[k - 1], before));
+}
+
+// Sets *reg to the register for a string of at most kShortString
+// characters, as update(kPreset, s, strlen(s)) leaves it, and is false for
+// a longer string, which it leaves to the other paths. The string is read
+// in the aligned blocks it reaches into, a block only once the one before
+// it has held no terminator: an aligned block that holds a byte of the
+// string lies within that byte's page, and no block wholly past the string
+// is read, which keeps memory checkers quiet. The bytes read outside the
+// string are cleared before they count.
+PCRC_FOLD_TARGET __attribute__((no_sanitize_address)) inline bool foldShortString(const char* s, uint32_t* reg) {
+    const size_t offset = reinterpret_cast<uintptr_t>(s) % 16;
+    const auto* aligned = reinterpret_cast<const __m128i*>(s - offset);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i ours = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(offset - 1)));
+    __m128i blocks[4] = {zero, _mm_and_si128(_mm_load_si128(aligned), ours), zero, zero};
+    // Bit j is set where byte j of a block is a terminator; in the first
+    // block, only from the string's start on.
+    const auto terminators = [](__m128i block) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+    };
+    size_t end = 0;  // the terminator's position
+    if (const unsigned first = terminators(blocks[1]) & (0xFFFFu << offset); first != 0) {
+        end = static_cast<size_t>(__builtin_ctz(first));
+        // One block: its bytes from the last character down, in one shuffle.
+        const __m128i own = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(end - 1)), lanes);
+        *reg = reduceLane(_mm_shuffle_epi8(blocks[1], own)) ^ kPresetShare[end - offset];
+        return true;
+    }
+    // Up to two more blocks; a string that goes on past them is longer
+    // than 32 characters.
+    size_t last = 1;  // the block that holds the terminator
+    unsigned t = 0;
+    while (t == 0) {
+        if (++last == 4) return false;
+        blocks[last] = _mm_load_si128(aligned + last - 1);
+        t = terminators(blocks[last]);
+    }
+    end = 16 * (last - 1) + static_cast<size_t>(__builtin_ctz(t));
+    const size_t n = end - offset;
+    if (n > kShortString) return false;
+    __m128i lane = laneEndingAt(blocks, end - 1);
+    if (n > 16) lane = _mm_xor_si128(fold(laneEndingAt(blocks, end - 17), foldPair(kFold128)), lane);
+    *reg = reduceLane(lane) ^ kPresetShare[n];
+    return true;
+}
+#endif
+
 // The length is kept at full width: a string longer than a 32-bit count is
 // checked over all of its characters, not over a wrapped-around prefix.
+inline uint32_t computeStringPlain(const char* string) {
+    return update(kPreset, string, std::strlen(string));
+}
+
+#if PCRC_HAVE_FOLDING
+// The way of running strings that this processor was found to support,
+// chosen on the first string; defined with the entry points and private
+// to the library.
+using StringPath = uint32_t (*)(const char* string);
+extern std::atomic<StringPath> stringPath;
+#endif
+
 inline uint32_t computeString(const char* string) {
     if (!string) return kPreset;
-    return update(kPreset, string, std::strlen(string));
+#if PCRC_HAVE_FOLDING
+    return stringPath.load(std::memory_order_relaxed)(string);
+#else
+    return computeStringPlain(string);
+#endif
 }
 
 }  // namespace pcrc

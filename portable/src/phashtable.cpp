@@ -19,8 +19,8 @@ namespace {
 constexpr uint32_t kBlockEntries = PHASHTABLE_BLOCK_ENTRIES;
 
 // The CRC-32/BZIP2 of the string; NULL and "" both hash to 0. It is the
-// inverse of pcrcComputeString, computed by that function's own inline core
-// so that a short key costs no call.
+// inverse of pcrcComputeString, computed by that function's own core, which
+// calls the path chosen for this processor straight away.
 uint32_t hashString(const void* key) {
     return ~pcrc::computeString(static_cast<const LCHAR*>(key));
 }
