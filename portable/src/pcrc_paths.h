@@ -575,15 +575,27 @@ inline constexpr auto kPresetShare = [] {
     return share;
 }();
 
+// The compiler's own byte vector, for the wrapping byte arithmetic: the
+// intrinsics for it are refused by the static checks.
+using ByteLanes = signed char __attribute__((vector_size(16)));
+
+// Shuffle indices that take the bytes from position i of a block down:
+// lane j holds i - j, and those below 0, with their top bit set, give zero.
+PCRC_FOLD_TARGET inline __m128i downFrom(size_t i) {
+    constexpr ByteLanes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    return reinterpret_cast<__m128i>(static_cast<signed char>(i) - lanes);
+}
+
 // The sixteen bytes that end at position last of the blocks, block k
 // holding positions 16(k - 1) to 16k - 1 and block 0 zeros, as one lane:
-// the byte at last in the lowest place. A shuffle index with its top bit
-// set gives zero, which keeps each block to its own lanes.
+// the byte at last in the lowest place. The indices into the block before
+// are those into this one plus 16, with the top bit set where this block
+// supplies the byte, so that each block gives only its own lanes.
 PCRC_FOLD_TARGET inline __m128i laneEndingAt(const __m128i* blocks, size_t last) {
-    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const size_t k = last / 16 + 1;
-    const __m128i own = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(last % 16)), lanes);
-    const __m128i before = _mm_or_si128(_mm_add_epi8(own, _mm_set1_epi8(16)), _mm_cmpgt_epi8(own, _mm_set1_epi8(-1)));
+    const __m128i own = downFrom(last % 16);
+    const auto shifted = reinterpret_cast<__m128i>(reinterpret_cast<ByteLanes>(own) + 16);
+    const __m128i before = _mm_or_si128(shifted, _mm_cmpgt_epi8(own, _mm_set1_epi8(-1)));
     return _mm_or_si128(_mm_shuffle_epi8(blocks[k], own), _mm_shuffle_epi8(blocks[k - 1], before));
 }
 
@@ -611,8 +623,7 @@ PCRC_FOLD_TARGET __attribute__((no_sanitize_address)) inline bool foldShortStrin
     if (const unsigned first = terminators(blocks[1]) & (0xFFFFu << offset); first != 0) {
         end = static_cast<size_t>(__builtin_ctz(first));
         // One block: its bytes from the last character down, in one shuffle.
-        const __m128i own = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(end - 1)), lanes);
-        *reg = reduceLane(_mm_shuffle_epi8(blocks[1], own)) ^ kPresetShare[end - offset];
+        *reg = reduceLane(_mm_shuffle_epi8(blocks[1], downFrom(end - 1))) ^ kPresetShare[end - offset];
         return true;
     }
     // Up to two more blocks; a string that goes on past them is longer
