@@ -581,22 +581,32 @@ using ByteLanes = signed char __attribute__((vector_size(16)));
 
 // Shuffle indices that take the bytes from position i of a block down:
 // lane j holds i - j, and those below 0, with their top bit set, give zero.
-PCRC_FOLD_TARGET inline __m128i downFrom(size_t i) {
+PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i downFrom(size_t i) {
     constexpr ByteLanes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     return reinterpret_cast<__m128i>(static_cast<signed char>(i) - lanes);
 }
 
-// The sixteen bytes that end at position last of the blocks, block k
-// holding positions 16(k - 1) to 16k - 1 and block 0 zeros, as one lane:
-// the byte at last in the lowest place. The indices into the block before
-// are those into this one plus 16, with the top bit set where this block
-// supplies the byte, so that each block gives only its own lanes.
-PCRC_FOLD_TARGET inline __m128i laneEndingAt(const __m128i* blocks, size_t last) {
-    const size_t k = last / 16 + 1;
-    const __m128i own = downFrom(last % 16);
+// The sixteen bytes that end at position i of block, with the bytes of the
+// block before it above them, as one lane: the byte at i in the lowest
+// place. The indices into the block before are those into this one plus
+// 16, with the top bit set where this block supplies the byte, so that each
+// block gives only its own lanes.
+PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i laneEndingAt(__m128i before, __m128i block, size_t i) {
+    const __m128i own = downFrom(i);
     const auto shifted = reinterpret_cast<__m128i>(reinterpret_cast<ByteLanes>(own) + 16);
-    const __m128i before = _mm_or_si128(shifted, _mm_cmpgt_epi8(own, _mm_set1_epi8(-1)));
-    return _mm_or_si128(_mm_shuffle_epi8(blocks[k], own), _mm_shuffle_epi8(blocks[k - 1], before));
+    const __m128i other = _mm_or_si128(shifted, _mm_cmpgt_epi8(own, _mm_set1_epi8(-1)));
+    return _mm_or_si128(_mm_shuffle_epi8(block, own), _mm_shuffle_epi8(before, other));
+}
+
+// The lane ending at position i of three consecutive blocks, with zeros
+// ahead of the first. The blocks stay in registers: kept in an array on the
+// stack, whose stores the next lookup's loads were made to wait on, the hash
+// table's lookups of absent keys ran at 0.55 of GHashTable's rate where
+// they now run at 0.8 (paired rounds of 1M lookups in one process).
+PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third, size_t i) {
+    if (i < 16) return laneEndingAt(_mm_setzero_si128(), first, i);
+    if (i < 32) return laneEndingAt(first, second, i - 16);
+    return laneEndingAt(second, third, i - 32);
 }
 
 // Sets *reg to the register for a string of at most kShortString
@@ -613,33 +623,35 @@ PCRC_FOLD_TARGET __attribute__((no_sanitize_address)) inline bool foldShortStrin
     const __m128i zero = _mm_setzero_si128();
     const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m128i ours = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(offset - 1)));
-    __m128i blocks[4] = {zero, _mm_and_si128(_mm_load_si128(aligned), ours), zero, zero};
+    const __m128i first = _mm_and_si128(_mm_load_si128(aligned), ours);
     // Bit j is set where byte j of a block is a terminator; in the first
     // block, only from the string's start on.
     const auto terminators = [](__m128i block) {
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
     };
-    size_t end = 0;  // the terminator's position
-    if (const unsigned first = terminators(blocks[1]) & (0xFFFFu << offset); first != 0) {
-        end = static_cast<size_t>(__builtin_ctz(first));
+    if (const unsigned t = terminators(first) & (0xFFFFu << offset); t != 0) {
         // One block: its bytes from the last character down, in one shuffle.
-        *reg = reduceLane(_mm_shuffle_epi8(blocks[1], downFrom(end - 1))) ^ kPresetShare[end - offset];
+        const auto end = static_cast<size_t>(__builtin_ctz(t));
+        *reg = reduceLane(_mm_shuffle_epi8(first, downFrom(end - 1))) ^ kPresetShare[end - offset];
         return true;
     }
-    // Up to two more blocks; a string that goes on past them is longer
-    // than 32 characters.
-    size_t last = 1;  // the block that holds the terminator
-    unsigned t = 0;
-    while (t == 0) {
-        if (++last == 4) return false;
-        blocks[last] = _mm_load_si128(aligned + last - 1);
-        t = terminators(blocks[last]);
+    // Up to two more blocks, kept in registers; a string that goes on past
+    // them is longer than 32 characters.
+    const __m128i second = _mm_load_si128(aligned + 1);
+    __m128i third = zero;
+    size_t end = 0;  // the terminator's position, counted from aligned
+    if (const unsigned t = terminators(second); t != 0) {
+        end = 16 + static_cast<size_t>(__builtin_ctz(t));
+    } else {
+        third = _mm_load_si128(aligned + 2);
+        const unsigned t3 = terminators(third);
+        if (t3 == 0) return false;
+        end = 32 + static_cast<size_t>(__builtin_ctz(t3));
     }
-    end = 16 * (last - 1) + static_cast<size_t>(__builtin_ctz(t));
     const size_t n = end - offset;
     if (n > kShortString) return false;
-    __m128i lane = laneEndingAt(blocks, end - 1);
-    if (n > 16) lane = _mm_xor_si128(fold(laneEndingAt(blocks, end - 17), foldPair(kFold128)), lane);
+    __m128i lane = laneOfThree(first, second, third, end - 1);
+    if (n > 16) lane = _mm_xor_si128(fold(laneOfThree(first, second, third, end - 17), foldPair(kFold128)), lane);
     *reg = reduceLane(lane) ^ kPresetShare[n];
     return true;
 }
