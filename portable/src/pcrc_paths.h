@@ -556,9 +556,11 @@ inline uint32_t update(uint32_t crc, const void* data, size_t length) {
 // Hash-table keys are short strings. Finding the length first and then
 // slicing costs a call and about a hundred instructions for a key of 15
 // characters; here the characters are found and put in order in vector
-// registers and reduced by multiplication: 1.18 times the rate of strlen
-// and slicing over keys of 5 to 24 characters in a loop, 1.34 times over
-// a million such keys in turn (bench/bench_crc.cpp, "CrcString").
+// registers and reduced by multiplication. Called in a loop by itself the
+// hash gains little (1.08 times strlen and slicing over keys of 5 to 24
+// characters, bench "CrcString"), but a lookup of a million keys, which
+// waits on memory, overlaps the more lookups the less each does before its
+// loads: absent keys went from 0.52 to 0.78 of GHashTable's rate.
 
 constexpr size_t kShortString = 32;
 
@@ -600,9 +602,10 @@ PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i laneEndingAt(__m128i befo
 
 // The lane ending at position i of three consecutive blocks, with zeros
 // ahead of the first. The blocks stay in registers: kept in an array on the
-// stack, whose stores the next lookup's loads were made to wait on, the hash
-// table's lookups of absent keys ran at 0.55 of GHashTable's rate where
-// they now run at 0.8 (paired rounds of 1M lookups in one process).
+// stack, written and read back on every call, they held the hash table's
+// lookups of absent keys at 0.52 to 0.56 of GHashTable's rate, as slow as
+// with no vector path at all; in registers, 0.63 to 0.79 (paired rounds of
+// 1M lookups on one table in one process).
 PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third, size_t i) {
     if (i < 16) return laneEndingAt(_mm_setzero_si128(), first, i);
     if (i < 32) return laneEndingAt(first, second, i - 16);
