@@ -583,7 +583,7 @@ using ByteLanes = signed char __attribute__((vector_size(16)));
 
 // Shuffle indices that take the bytes from position i of a block down:
 // lane j holds i - j, and those below 0, with their top bit set, give zero.
-PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i downFrom(size_t i) {
+PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i downFrom(size_t i) {
     constexpr ByteLanes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     return reinterpret_cast<__m128i>(static_cast<signed char>(i) - lanes);
 }
@@ -593,7 +593,7 @@ PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i downFrom(size_t i) {
 // place. The indices into the block before are those into this one plus
 // 16, with the top bit set where this block supplies the byte, so that each
 // block gives only its own lanes.
-PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i laneEndingAt(__m128i before, __m128i block, size_t i) {
+PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneEndingAt(__m128i before, __m128i block, size_t i) {
     const __m128i own = downFrom(i);
     const auto shifted = reinterpret_cast<__m128i>(reinterpret_cast<ByteLanes>(own) + 16);
     const __m128i other = _mm_or_si128(shifted, _mm_cmpgt_epi8(own, _mm_set1_epi8(-1)));
@@ -606,7 +606,7 @@ PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i laneEndingAt(__m128i befo
 // lookups of absent keys at 0.52 to 0.56 of GHashTable's rate, as slow as
 // with no vector path at all; in registers, 0.63 to 0.79 (paired rounds of
 // 1M lookups on one table in one process).
-PCRC_FOLD_TARGET [[gnu::always_inline]] inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third, size_t i) {
+PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third, size_t i) {
     if (i < 16) return laneEndingAt(_mm_setzero_si128(), first, i);
     if (i < 32) return laneEndingAt(first, second, i - 16);
     return laneEndingAt(second, third, i - 32);
