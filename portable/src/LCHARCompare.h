@@ -57,8 +57,9 @@ inline __m128i foldBlock(__m128i bytes) {
 }
 
 // Reads whole aligned blocks, of which only the bytes of the strings count:
-// not instrumented by the address sanitizer, which would count the others.
-#define DUV_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address))
+// not instrumented by the address and thread sanitizers, which would count
+// the others.
+#define DUV_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address, no_sanitize_thread))
 
 // Bit j set where byte j of the blocks at x and y ends the comparison:
 // string1's terminator, or folded bytes that differ.

@@ -619,8 +619,9 @@ PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneOfThree(__m12
 // it has held no terminator: an aligned block that holds a byte of the
 // string lies within that byte's page, and no block wholly past the string
 // is read, which keeps memory checkers quiet. The bytes read outside the
-// string are cleared before they count.
-PCRC_FOLD_TARGET __attribute__((no_sanitize_address)) inline bool foldShortString(const char* s, uint32_t* reg) {
+// string are cleared before they count. Not instrumented by the address
+// and thread sanitizers, which would count those bytes as read.
+PCRC_FOLD_TARGET __attribute__((no_sanitize_address, no_sanitize_thread)) inline bool foldShortString(const char* s, uint32_t* reg) {
     const size_t offset = reinterpret_cast<uintptr_t>(s) % 16;
     const auto* aligned = reinterpret_cast<const __m128i*>(s - offset);
     const __m128i zero = _mm_setzero_si128();
