@@ -625,8 +625,9 @@ PCRC_FOLD_TARGET __attribute__((no_sanitize_address, no_sanitize_thread)) inline
     const size_t offset = reinterpret_cast<uintptr_t>(s) % 16;
     const auto* aligned = reinterpret_cast<const __m128i*>(s - offset);
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i ours = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(offset - 1)));
+    // The string's own lanes of the first block, j >= offset: those where
+    // offset - 1 - j is negative.
+    const __m128i ours = _mm_cmplt_epi8(downFrom(offset - 1), zero);
     const __m128i first = _mm_and_si128(_mm_load_si128(aligned), ours);
     // Bit j is set where byte j of a block is a terminator; in the first
     // block, only from the string's start on.
