@@ -889,6 +889,18 @@ TEST_P(Differential, AgreesWithAModelAfterEveryStep) {
             ASSERT_EQ(PHashTableEntryAdvance(&e), DUV_SUCCESS);
         }
         ASSERT_EQ(seen.size(), model.size());
+        // Now and then every key is looked up, by an equal copy too: a key
+        // that a lookup misses while the iteration still finds it shows a
+        // lookup that gave up too early.
+        if (step % 25 != 0) continue;
+        for (int s = 0; s <= kKeys; ++s) {
+            const auto m = model.find(s);
+            for (const bool copy : {false, true}) {
+                ASSERT_EQ(PHashTableGetValue(t, keyPtr(s, copy), &out), m != model.end() ? DUV_SUCCESS : DUV_NO_MATCH_ERROR)
+                    << "slot " << s;
+                ASSERT_EQ(out, m != model.end() ? m->second.value : nullptr) << "slot " << s;
+            }
+        }
     }
     EXPECT_GE(growthFailures, 3) << "too few failed growths";
     EXPECT_GE(blockFailures, 3) << "too few failed blocks";
