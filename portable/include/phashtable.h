@@ -18,6 +18,8 @@
  * the bucket array first grows from n to 2n + 1 buckets; it never shrinks.
  * Entries never move in memory: an entry pointer stays valid until its
  * entry is removed or the table destroyed, across any number of growths.
+ * The allocation that holds the buckets begins with a byte for each of
+ * them, which lets most lookups of absent keys stop before any chain.
  *
  * Only PHashTableContainsKey and PHashTableRemoveValue write a failure to
  * the log (the line "DUV_INVALID_ARGUMENT"); every other failure is
