@@ -55,16 +55,17 @@ uint32_t creationThreshold(uint32_t capacity, float loadFactor) {
     return computeThreshold(capacity, loadFactor, &threshold) ? threshold : UINT32_MAX;
 }
 
+constexpr size_t kBucketSize = sizeof(PHashTableEntry*);
+
 // Ahead of the bucket array, in the same allocation, each bucket has a byte
 // with one bit set for every entry of its chain, chosen by the entry's
 // code: a lookup whose bit is clear knows the key is absent without reading
 // the bucket or any entry. A chain of n entries sets at most n of the eight
-// bits, so about seven absent keys in eight stop at the byte. Of 1M absent
-// keys the lookups ran at 0.55 to 0.6 of GHashTable's rate without it and
-// 1.7 with it (paired rounds on one table in one process); the bytes add an
-// eighth to the bucket array on 64-bit targets. Bucket b's byte lies b + 1
-// bytes before the first bucket, a place that does not depend on the
-// capacity.
+// bits, so about seven absent keys in eight stop at the byte. Lookups of 1M
+// absent keys ran at 0.53 to 0.63 of GHashTable's rate without it and 1.66
+// to 2.03 with it (docs/performance.md); the bytes add an eighth to the
+// bucket array on 64-bit targets. Bucket b's byte lies b + 1 bytes before
+// the first bucket, a place that does not depend on the capacity.
 uint8_t* filterByte(const PHashTable* t, uint32_t bucket) {
     return reinterpret_cast<uint8_t*>(t->entries) - 1 - bucket;
 }
@@ -84,7 +85,7 @@ size_t filterBytes(uint32_t capacity) {
 
 bool bucketArrayBytes(uint32_t capacity, size_t* bytes) {
     size_t buckets;
-    return !__builtin_mul_overflow(static_cast<size_t>(capacity), sizeof(PHashTableEntry*), &buckets) &&
+    return !__builtin_mul_overflow(static_cast<size_t>(capacity), kBucketSize, &buckets) &&
            !__builtin_add_overflow(buckets, filterBytes(capacity), bytes);
 }
 
@@ -154,9 +155,10 @@ bool grow(PHashTable* t) {
 
     // The buckets move up behind the larger filter, which is then rebuilt.
     const size_t filter = filterBytes(m);
-    std::memmove(block + filter, block + filterBytes(n), n * sizeof(PHashTableEntry*));
+    auto* const buckets = reinterpret_cast<PHashTableEntry**>(block + filter);
+    std::memmove(buckets, block + filterBytes(n), n * kBucketSize);
     std::memset(block, 0, filter);
-    t->entries = reinterpret_cast<PHashTableEntry**>(block + filter);
+    t->entries = buckets;
     t->capacity = m;
     t->threshold = threshold;
     for (uint32_t j = n; j < m; ++j) t->entries[j] = nullptr;
