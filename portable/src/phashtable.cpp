@@ -93,12 +93,13 @@ void* bucketAllocation(const PHashTable* t) {
     return reinterpret_cast<uint8_t*>(t->entries) - filterBytes(t->capacity);
 }
 
-// After a removal the byte is rebuilt from what is left of the chain, so
-// that keys once removed do not keep setting bits.
-void refreshFilter(PHashTable* t, uint32_t bucket) {
-    uint8_t bits = 0;
-    for (const PHashTableEntry* e = t->entries[bucket]; e; e = e->nextEntry) bits |= filterBit(e->hashCode);
-    *filterByte(t, bucket) = bits;
+// A removal clears the byte once its bucket is empty. Until then, or until
+// the next growth, the removed entry's bit may stay set: a bit too many only
+// sends a lookup down the chain. Rebuilding the byte from the rest of the
+// chain would wait on the entries after the removed one, which the removal
+// otherwise only writes; it made removing 1M keys 8 % slower.
+void clearFilterIfEmpty(PHashTable* t, uint32_t bucket) {
+    if (!t->entries[bucket]) *filterByte(t, bucket) = 0;
 }
 
 void linkAtHead(PHashTable* t, PHashTableEntry* e, uint32_t bucket) {
@@ -192,7 +193,7 @@ PHashTableEntry* takeEntry(PHashTable* t) {
 void release(PHashTableEntry* e) {
     PHashTable* t = e->table;
     unlink(t, e);
-    refreshFilter(t, e->bucketIndex);
+    clearFilterIfEmpty(t, e->bucketIndex);
     --t->size;
     e->nextEntry = t->freeList;
     t->freeList = e;
