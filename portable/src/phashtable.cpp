@@ -58,9 +58,9 @@ uint32_t creationThreshold(uint32_t capacity, float loadFactor) {
 constexpr size_t kBucketSize = sizeof(PHashTableEntry*);
 
 // Ahead of the bucket array, in the same allocation, each bucket has a byte
-// with one bit set for every entry of its chain, chosen by the entry's
-// code: a lookup whose bit is clear knows the key is absent without reading
-// the bucket or any entry. A chain of n entries sets at most n of the eight
+// in which every entry of its chain has set the bit its code selects: a
+// lookup whose bit is clear knows the key is absent without reading the
+// bucket or any entry. A chain of n entries sets at most n of the eight
 // bits, so about seven absent keys in eight stop at the byte. Lookups of 1M
 // absent keys ran at 0.53 to 0.63 of GHashTable's rate without it and 1.34
 // to 2.04 with it (docs/performance.md); the bytes add an eighth to the
@@ -162,7 +162,7 @@ bool grow(PHashTable* t) {
     t->entries = buckets;
     t->capacity = m;
     t->threshold = threshold;
-    for (uint32_t j = n; j < m; ++j) t->entries[j] = nullptr;
+    for (uint32_t j = n; j < m; ++j) buckets[j] = nullptr;
     redistribute(t, n);
     return true;
 }
