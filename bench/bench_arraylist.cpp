@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer list against std::vector<void*> and GLib's GPtrArray: appends
 // from empty, indexed reads, and removal from either end. Every list starts
 // at its default capacity and grows by itself.

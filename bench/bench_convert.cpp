@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number writers and the parser against std::to_chars, snprintf and
 // strtol, and the case-blind comparison against strcasecmp. Inputs are
 // drawn once, of every magnitude and both signs, and cycled through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CRC: the library's entry point against ISA-L's crc32_ieee (hand-written
 // assembly for this very CRC) at six sizes, from an aligned start and from
 // one byte past it; each internal path by itself, zlib's crc32 (the

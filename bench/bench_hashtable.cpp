@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hash table with its default string keys against
 // std::unordered_map<std::string_view, void*> and GLib's GHashTable with
 // g_str_hash: a million distinct keys inserted into an empty table, looked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines per second through the file logger against the same line written
 // with fprintf and fflush: both flush every line to a regular file, so both
 // pay one write to the system per line.

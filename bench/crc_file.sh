@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # duv crc against cksum over one 1 GiB file in the page cache, each run as
 # a whole process and timed by the wall clock, the two taking turns; then
 # the same over a 1 KiB file, where starting the process is all the cost.

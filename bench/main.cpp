@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every benchmark, then sets each of this library's results beside its
 // peers' from the same run: the machine is shared and noisy, so only ratios
 // taken close together in time mean anything.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks in build/bench (as CI does) and runs them all five
 # times over, the repetitions of every benchmark shuffled among the others
 # so that a drift in the machine's load falls on a benchmark and its peers

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: headers, the library, its CMake package and its pkg-config
 # file, all below the GNU install directories of the chosen prefix.
 #

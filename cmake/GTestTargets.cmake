@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Provides GTest::gtest and GTest::gtest_main for the test suite.
 #
 # A native build uses the installed package. A cross build cannot: the

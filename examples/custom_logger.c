@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* custom_logger: a logger of the program's own, installed with PLogInit.
  *
  * The log facility calls the three slots of a PLogger with the record

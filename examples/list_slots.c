@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* list_slots: an array list used through its operation slots.
  *
  * An ArrayList carries its operations at its head, and every entry point

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* word_count: the most frequent words of a text file.
  *
  *   example_word_count FILE [N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two array lists driven by an operation stream and compared with a model
 // after every operation: contents, size, capacity and the doubling and
 // halving rules.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Shared pieces of the fuzz targets: a silent logger, strings built from the
 // input, and buffers fenced by poisoned guard bytes.
 #pragma once

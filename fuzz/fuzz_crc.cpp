@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CRC: any split of the input through the update call equals the CRC
 // of the whole, and the whole equals a bit-by-bit reference.
 //

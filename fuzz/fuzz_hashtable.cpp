@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hash table driven by an operation stream and compared with a model
 // after every operation: contents, the stored key pointers, growth, the
 // entry pool and its reuse order, and the whole chain structure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parsers against the platform conversions brought to 32-bit results.
 //
 // Input: one byte choosing the radix (-1 to 38, so that invalid radices

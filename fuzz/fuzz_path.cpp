@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The absolute-path test against a model, for paths of every length, and
 // the separator conversion.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String editing against a simple model, every buffer fenced by guard
 // bytes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number writers: their text against a digit model, the round trip
 // through the parsers in every radix, and the caller's buffer honoured to
 // the byte.

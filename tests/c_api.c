@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C11 caller of every exported function: proves that the public headers
  * are C, that the symbols link from C, and that the basic calls behave. */
 #include <stdarg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every allocation the library makes, made to fail in turn.
 //
 // For each operation that allocates, the k-th allocation of the call fails

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header-only C++ layer: handles release exactly what they own, the
 // ranges walk what the C iteration walks, and codes read as their names.
 #include "DUV_Portable.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way the library feeds bytes into the CRC register must leave it
 // exactly where the byte loop does. Each path is called directly, so the
 // portable one is checked on processors that would never select it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Results that must not depend on the platform: the signedness of char, the
 // byte order, the width of long and size_t, and the floating-point unit.
 // Most such cases live with their module's tests, which every platform runs;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared library exports the C interface and nothing else.
 //
 // The symbols are read from the library file's own table of exports (the

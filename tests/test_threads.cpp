@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Objects that are not shared may be used from many threads at once, and
 // the log keeps each line whole when several threads write to it.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # aarch64-linux-gnu: 64-bit little-endian, unsigned char.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(DUV_CROSS_TRIPLE aarch64-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared part of the cross toolchains: Debian's cross compilers for
 # DUV_CROSS_TRIPLE, the target's libraries under /usr/<triple>, and qemu-user
 # to run what is built, so that test discovery and ctest work unchanged.

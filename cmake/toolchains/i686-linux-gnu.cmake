@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # i686-linux-gnu: 32-bit long and pointers, little-endian, signed char, x87
 # floating point.
 set(CMAKE_SYSTEM_PROCESSOR i686)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # s390x-linux-gnu: 64-bit big-endian, unsigned char.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(DUV_CROSS_TRIPLE s390x-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # x86_64-w64-mingw32: Windows on x86-64, LLP64 (32-bit long, 64-bit size_t
 # and pointers), built with Debian's mingw-w64 compilers of the POSIX thread
 # model and run under Wine.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A growable, ordered list of the caller's pointers.
  *
  * The record carries its operations as slots; every entry point, and the

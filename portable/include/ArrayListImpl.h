@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Creation of array lists and the implementations their slots hold.
  *
  * The implementations (ArrayList_Add and the others) are what the creating

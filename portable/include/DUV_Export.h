@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Symbol visibility and compiler checks shared by every public header. */
 #ifndef DUV_EXPORT_H
 #define DUV_EXPORT_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Everything the library exports.
  *
  * Every header here compiles as C99/C11 and as C++. Installed, they live

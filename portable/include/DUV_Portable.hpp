@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* C++ conveniences over the C interface of the library, header-only.
  *
  * - Owning handles: duv::List, duv::Table, duv::Logger and duv::Timer are

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The status codes shared by every operation of the library.
  *
  * Nearly every operation returns a DUV_ReturnCode and passes its results

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Editing, comparison and conversion of NUL-terminated 8-bit strings.
  *
  * Buffer sizes always count the terminator.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Buffered file streams: a status-returning family and thin wrappers that
  * keep the platform's argument order. Also two path operations.
  *

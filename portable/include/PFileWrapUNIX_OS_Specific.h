@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Directory operations for POSIX systems.
  *
  * Each makes one platform call and turns its failure into a code by errno.

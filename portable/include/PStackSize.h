@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Stack-size service placeholders. */
 #ifndef PSTACKSIZE_H
 #define PSTACKSIZE_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Last-error report placeholder. */
 #ifndef PLASTERROR_H
 #define PLASTERROR_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The CPU timer: present with its interface, measuring nothing.
  *
  * A timer records the thread that created it and nothing else; no clock

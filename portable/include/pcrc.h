@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* CRC-32/MPEG-2: polynomial 0x04C11DB7, most significant bit first,
  * preset 0xFFFFFFFF, no final inversion.
  *

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* In-place byte-order reversal of arrays of multi-byte items.
  *
  * The host's byte order is neither known nor tested: the caller decides

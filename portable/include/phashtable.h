@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A chained hash table of the caller's pointers, with entries pooled in
  * blocks of 16 and recycled through a free list.
  *

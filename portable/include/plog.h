@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The process-wide line log.
  *
  * Until PLogInit installs a logger, PLogError writes to the standard error

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Time stamps of whole seconds and milliseconds.
  *
  * A stamp stands for seconds * 1000 + milliseconds milliseconds;

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Classification of whole texts. */
 #ifndef PTYPES_H
 #define PTYPES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ArrayList.h"
 
 #include <cstdint>

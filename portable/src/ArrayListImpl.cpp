@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ArrayListImpl.h"
 
 #include <cstddef>

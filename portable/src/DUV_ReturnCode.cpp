@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DUV_ReturnCode.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LCHAR.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The character classes of the text functions, in one place.
 //
 // Each rule is fixed here independently of whether the platform's char is

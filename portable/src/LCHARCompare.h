@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The two ways lstrcasecmp walks its strings, kept apart so that the suite
 // can hold the fast one against the plain one on every string it tries.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // How a failed directory call's errno becomes a code, for every platform's
 // directory operations alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pLastError.h"
 
 extern "C" {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pcputimer.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pcrc.h"
 
 #include <atomic>

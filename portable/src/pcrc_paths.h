@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The ways of feeding bytes into the CRC register, kept apart from the entry
 // points so that each can be checked and measured on its own. Every path
 // takes the register, the bytes and their count, and returns the register as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phashtable.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plog.h"
 
 #include <algorithm>

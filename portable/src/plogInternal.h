@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The library's own way of writing a failure to the log, in one place.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ptypes.h"
 
 #include "LCHARClass.h"

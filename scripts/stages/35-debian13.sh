@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole suite, tool and examples included, inside a Debian 13 root made
 # with debootstrap: built with g++ 14 and with clang 19 against glibc 2.41,
 # newer compilers' warnings and a newer C library's behaviour.

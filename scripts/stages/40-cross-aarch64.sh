@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole suite cross-compiled for aarch64 (64-bit, little-endian,
 # unsigned char) and run under qemu-user.
 set -eu

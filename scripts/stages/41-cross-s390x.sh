@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole suite cross-compiled for s390x (64-bit, big-endian, unsigned
 # char) and run under qemu-user.
 set -eu

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole suite cross-compiled for i686 (32-bit long and pointers, signed
 # char, x87 floating point) and run by the x86-64 kernel through the target's
 # own loader (see cmake/toolchains/i686-linux-gnu.cmake).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole suite cross-compiled for x86-64 Windows with mingw-w64 (LLP64:
 # 32-bit long, 64-bit size_t and pointers; the C runtime's streams and
 # directory calls) and run under Wine, one start of Wine per test program.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The install check of 90-install for x86-64 Windows, cross-built with
 # mingw-w64 and run under Wine: the DLL with its import library and the
 # static library, installed side by side into one prefix that is then

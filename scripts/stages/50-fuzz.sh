@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds every fuzz target with clang and libFuzzer and runs each for a
 # bounded time from its seed corpus; any finding fails the stage.
 #   FUZZ_SECONDS  time per target (default 20)

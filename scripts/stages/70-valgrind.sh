@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole suite under valgrind's memcheck, in the optimised build without
 # sanitizers: no invalid access, no use of an uninitialised value and no
 # leak anywhere. Each test program runs once, the programs in parallel.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # clang-tidy over the library's sources with the checks of .clang-tidy, and
 # cppcheck over portable/; any finding fails the stage. Suppressions, each
 # with its reason, are in .cppcheck-suppressions.

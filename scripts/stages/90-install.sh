@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the library (headers, shared library, CMake package, pkg-config
 # file) and duv into a temporary prefix, moves the tree somewhere else, and
 # builds and runs programs against the moved copy alone: a C program through

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The install check of 90-install with the static library: the CMake
 # package must bring Threads along, and pkg-config --static the C++ runtime.
 set -eu

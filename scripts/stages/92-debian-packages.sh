@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds, lint-checks, installs, uses and removes the Debian packages of
 # debian/. They are built from a copy of the tree (libduv-portable1,
 # libduv-portable-dev, duv), checked with lintian and installed on this

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compares the shared library's ABI with the baseline of the 1.0 release,
 # abi/libDUV_Portable.so.1.abi, using libabigail. Added functions are
 # reported and pass; a removed function or a changed function, type or

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C11 program built against an installed copy of the library alone,
  * through pkg-config: the headers are found under both spellings, the short
  * names stay off the include path, and the calls resolve in the installed

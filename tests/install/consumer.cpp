@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++17 program built against an installed copy of the library alone,
 // through find_package(DUV_Portable), without exceptions and without RTTI:
 // the C++ layer and the C headers as an installed user gets them, under

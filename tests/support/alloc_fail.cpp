@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "alloc_fail.h"
 
 #if !defined(_WIN32)

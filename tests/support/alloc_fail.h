@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Allocation-failure injection for tests.
 //
 // The test executable defines malloc, calloc, realloc and free itself (on

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Capture of what the library writes to the log.
 #pragma once
 

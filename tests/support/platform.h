@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What the tests need from the system where POSIX and Windows spell it
 // differently, so that each test file reads the same on both.
 #pragma once

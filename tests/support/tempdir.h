@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // A fresh directory for a test, removed with everything in it at the end.
 #pragma once
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Starting the built duv from a test, and what the system it runs on can
 // and cannot have. run_duv_posix.cpp and run_duv_win32.cpp implement it;
 // the test cases see no difference but the few named here.

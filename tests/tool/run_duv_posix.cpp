@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting duv on POSIX: posix_spawn, pipes and a pseudo-terminal.
 #include "run_duv.h"
 

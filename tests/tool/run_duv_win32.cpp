@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting duv on Windows: CreateProcess with inherited pipe and file
 // handles.
 #include "run_duv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // duv as a user runs it: what it prints, how it exits, and what it leaves
 // on disk when it fails.
 #include <gtest/gtest.h>

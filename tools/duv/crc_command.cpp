@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // duv crc: the CRC-32 and size of each file, one line each, and the check
 // of files against such lines.
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CRC-32 of a whole file. A large regular file is read in parallel
 // parts, each part's CRC computed on a thread of its own and the parts'
 // CRCs joined; anything else is read through the library's streams in large

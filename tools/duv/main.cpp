@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // duv: the CRC-32 of files and byte-order swaps, on libDUV_Portable.
 #include <string.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What duv needs from its operating system, in one place: binary standard
 // streams, the console, a steady clock, what kind of file a name or a stream
 // is, and the steps of an all-or-nothing replacement of a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer on Windows: the C runtime where it does what POSIX
 // does, Win32 where it does not. Names are the runtime's narrow names, as
 // the library's streams take them.

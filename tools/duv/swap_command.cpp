@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // duv swap: reverses the byte order of every SIZE-byte item of a file,
 // streaming it in blocks that hold whole items, into a temporary file that
 // replaces the result only when all of it is written.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What the commands of duv share: exit statuses, messages, option parsing,
 // progress on a terminal, and the all-or-nothing replacement of a file.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The stream calls whose results differ by C runtime, made to give the same
 // results on every one: a failed formatted write is a failure, and a
 // position that long cannot hold is a failure. One header for each kind of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PFileWrapUNIX_OS_Specific.h"
 
 #include <direct.h>
