@@ -57,7 +57,7 @@ const Names kInterface = {
     // PFileWrapUNIX_OS_Specific.h
     "pf_make_dir", "pf_change_dir", "pf_get_cwd",
     // pcrc.h
-    "pcrcComputeData", "pcrcUpdateData", "pcrcComputeString",
+    "pcrcComputeData", "pcrcUpdateData", "pcrcComputeString", "pcrcCombine",
     // pendian.h
     "swap_byte_order",
     // pcputimer.h

@@ -27,6 +27,13 @@ DUV_API uint32_t pcrcUpdateData(uint32_t crc, const void* data, uint32_t length)
 /* The CRC of the characters of string, without its terminator;
  * 0xFFFFFFFF for NULL or the empty string. */
 DUV_API uint32_t pcrcComputeString(const LCHAR* string);
+/* The CRC of A followed by B, from crcA and crcB, the CRCs of A and of B
+ * each computed from the start (pcrcComputeData, or pcrcUpdateData from
+ * 0xFFFFFFFF), B being lengthB bytes long; so that parts checksummed apart,
+ * or on several threads, can be joined. It reads no data, and its cost grows
+ * with the number of bits of lengthB. For lengthB 0 it returns crcA ^ crcB ^
+ * 0xFFFFFFFF, which is crcA when crcB is the CRC of nothing. Since 1.1. */
+DUV_API uint32_t pcrcCombine(uint32_t crcA, uint32_t crcB, uint64_t lengthB);
 
 DUV_END_DECLS
 

@@ -75,4 +75,8 @@ uint32_t pcrcComputeString(const LCHAR* string) {
     return pcrc::computeString(string);
 }
 
+uint32_t pcrcCombine(uint32_t crcA, uint32_t crcB, uint64_t lengthB) {
+    return pcrc::combine(crcA, crcB, lengthB);
+}
+
 }  // extern "C"

@@ -26,14 +26,9 @@
 #define PCRC_HAVE_FOLDING 0
 #endif
 
+#include "crc/core.h"
+
 namespace pcrc {
-
-constexpr uint32_t kPolynomial = 0x04C11DB7u;
-
-// One step of the register through the polynomial: a multiplication by x.
-constexpr uint32_t timesX(uint32_t r) {
-    return (r & 0x80000000u) ? (r << 1) ^ kPolynomial : r << 1;
-}
 
 // Byte value i in the top of the register, shifted through eight times.
 constexpr uint32_t tableEntry(uint32_t i) {
@@ -130,13 +125,6 @@ inline uint32_t updateSliced(uint32_t crc, const unsigned char* p, size_t n) {
 
 // ---- Folding with carry-less multiplication, x86-64 ------------------------
 
-// x^k mod P, for the folding distances below.
-constexpr uint32_t xPowMod(unsigned k) {
-    uint32_t r = 1;
-    for (unsigned i = 0; i < k; ++i) r = timesX(r);
-    return r;
-}
-
 // The 33-bit polynomial P itself, with its x^32 term.
 constexpr uint64_t kFullPolynomial = (uint64_t{1} << 32) | kPolynomial;
 
@@ -172,7 +160,6 @@ constexpr Product clmul(uint64_t a, uint64_t b) {
 inline constexpr uint64_t kBarrett = barrettQuotient();
 // x^64 = kBarrett * P + s with s of degree below 32.
 static_assert(clmul(kBarrett, kFullPolynomial).high == 1 && (clmul(kBarrett, kFullPolynomial).low >> 32) == 0);
-static_assert(xPowMod(31) == 0x80000000u && xPowMod(32) == kPolynomial);
 
 #if PCRC_HAVE_FOLDING
 
@@ -526,10 +513,6 @@ inline bool haveMidFolding() {
 #endif  // PCRC_HAVE_FOLDING
 
 // ---- The entry points' common core ----------------------------------------
-
-// The register before any byte; with no final inversion it is also the CRC
-// of no bytes at all.
-constexpr uint32_t kPreset = 0xFFFFFFFFu;
 
 #if PCRC_HAVE_FOLDING
 constexpr size_t kLongInput = kFoldMinimum;
