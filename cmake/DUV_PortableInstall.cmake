@@ -2,9 +2,9 @@
 # Install rules: headers, the library, its CMake package and its pkg-config
 # file, all below the GNU install directories of the chosen prefix.
 #
-#   <prefix>/include/DUV_Portable/*.h, DUV_Portable.hpp
+#   <prefix>/include/DUV_Portable/*.h, DUV_Portable.hpp, and version.h made here
 #   <prefix>/include/DUV_Portable.h, DUV_Portable.hpp (forwarding headers)
-#   <libdir>/libDUV_Portable.so.1.0.0, .so.1 (the SONAME), .so
+#   <libdir>/libDUV_Portable.so.1.1.0, .so.1 (the SONAME), .so
 #   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file,
 #     DUV_Portable{Shared,Static}Targets.cmake, DUV_PortableToolTargets.cmake
 #   <libdir>/pkgconfig/DUV_Portable.pc
@@ -44,6 +44,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/portable/include/
   FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
 install(FILES ${DUV_INCLUDE_DIR}/DUV_Portable.h ${DUV_INCLUDE_DIR}/DUV_Portable.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  COMPONENT Development)
+install(FILES ${DUV_INCLUDE_DIR}/DUV_Portable/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable
   COMPONENT Development)
 
 # The shared and the static library may be installed into one prefix, by

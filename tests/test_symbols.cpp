@@ -69,11 +69,13 @@ const Names kInterface = {
     "PSTACK_SIZE_INIT", "PSTACK_SIZE_GET",
     // pLastError.h
     "printGetLastErrorInternal",
+    // version.h (made from version.h.in)
+    "DUV_PortableVersion", "DUV_PortableVersionString",
 };
 
 // Added by the toolchain's start files on some linkers, not by the library,
 // and the linker's symbol for the version node that the functions carry.
-const Names kToolchain = {"_init", "_fini", "DUV_PORTABLE_1.0"};
+const Names kToolchain = {"_init", "_fini", "DUV_PORTABLE_1.0", "DUV_PORTABLE_1.1"};
 
 // The names of a that b lacks.
 Names without(const Names& a, const Names& b) {
@@ -296,7 +298,7 @@ TEST(Symbols, HeadersDeclareExactlyTheInterface) {
     Names declared;
     size_t headers = 0;
     for (const auto& entry : std::filesystem::directory_iterator(include)) {
-        if (entry.path().extension() != ".h") continue;
+        if (entry.path().extension() != ".h" && entry.path().filename() != "version.h.in") continue;
         ++headers;
         const std::string text = declarations(readFile(entry.path().string()));
         for (std::sregex_iterator m(text.begin(), text.end(), exported), end; m != end; ++m) {

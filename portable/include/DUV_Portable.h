@@ -10,6 +10,8 @@
 #ifndef DUV_PORTABLE_H
 #define DUV_PORTABLE_H
 
+/* Made by the build, beside the installed headers. */
+#include "DUV_Portable/version.h"
 #include "DUV_ReturnCode.h"
 #include "plog.h"
 #include "ArrayList.h"

@@ -92,7 +92,7 @@ wine "$prefix/bin/duv.exe" swap -s 4 -o "$work/items.swapped" examples/data/item
 
 # pkg-config of the build machine, seeing the installed package alone.
 pc() { PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_PATH='' pkg-config "$@" DUV_Portable; }
-[ "$(pc --modversion)" = 1.0.0 ] || fail "pkg-config version"
+[ "$(pc --modversion)" = 1.1.0 ] || fail "pkg-config version"
 pc --static --cflags | grep -q -- -DDUV_PORTABLE_STATIC ||
     fail "pkg-config --static does not define DUV_PORTABLE_STATIC"
 

@@ -27,6 +27,8 @@ cmake -S . -B "$build" -G Ninja --no-warn-unused-cli \
     -DCMAKE_INSTALL_PREFIX="$work/staged" >/dev/null
 cmake --build "$build"
 cmake --install "$build" --prefix "$work/staged" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
 # A moved tree must still work: nothing in it may name where it was put.
 mv "$work/staged" "$work/prefix"
@@ -47,12 +49,12 @@ for f in DUV_PortableConfig.cmake DUV_PortableConfigVersion.cmake; do
     [ -f "$libdir/cmake/DUV_Portable/$f" ] || fail "missing $f"
 done
 if [ "$kind" = shared ]; then
-    [ -f "$libdir/libDUV_Portable.so.1.0.0" ] || fail "missing libDUV_Portable.so.1.0.0"
-    [ "$(readlink "$libdir/libDUV_Portable.so.1")" = libDUV_Portable.so.1.0.0 ] ||
-        fail "libDUV_Portable.so.1 does not point at libDUV_Portable.so.1.0.0"
+    [ -f "$libdir/libDUV_Portable.so.$version" ] || fail "missing libDUV_Portable.so.$version"
+    [ "$(readlink "$libdir/libDUV_Portable.so.1")" = "libDUV_Portable.so.$version" ] ||
+        fail "libDUV_Portable.so.1 does not point at libDUV_Portable.so.$version"
     [ "$(readlink "$libdir/libDUV_Portable.so")" = libDUV_Portable.so.1 ] ||
         fail "libDUV_Portable.so does not point at libDUV_Portable.so.1"
-    soname=$(objdump -p "$libdir/libDUV_Portable.so.1.0.0" | awk '$1 == "SONAME" { print $2 }')
+    soname=$(objdump -p "$libdir/libDUV_Portable.so.$version" | awk '$1 == "SONAME" { print $2 }')
     [ "$soname" = libDUV_Portable.so.1 ] || fail "SONAME is '$soname'"
     static_flag=
 else
@@ -63,7 +65,15 @@ fi
 
 # C, through pkg-config.
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
-[ "$(pkg-config --modversion DUV_Portable)" = 1.0.0 ] || fail "pkg-config version"
+# The project's version, the installed header's and pkg-config's agree; the
+# consumers check the loaded library's against the header's.
+[ "$(pkg-config --modversion DUV_Portable)" = "$version" ] ||
+    fail "pkg-config says $(pkg-config --modversion DUV_Portable), the project $version"
+# shellcheck disable=SC2046
+header_version=$(printf '#include <DUV_Portable.h>\nDUV_PORTABLE_VERSION_STRING\n' |
+    cc -E -P $(pkg-config --cflags DUV_Portable) - | tail -n 1)
+[ "$header_version" = "\"$version\"" ] ||
+    fail "DUV_PORTABLE_VERSION_STRING is $header_version, the project $version"
 # shellcheck disable=SC2046
 cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
     $(pkg-config $static_flag --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \

@@ -50,6 +50,11 @@ int main(void) {
               strcmp(text, "MIXED CASE") == 0,
           "lstrtrim and lstrupr");
 
+    /* The headers it was built with name the library it loaded. */
+    check(DUV_PortableVersion() == DUV_PORTABLE_VERSION, "DUV_PortableVersion");
+    check(strcmp(DUV_PortableVersionString(), DUV_PORTABLE_VERSION_STRING) == 0,
+          "DUV_PortableVersionString");
+
     if (failures == 0) printf("C consumer: ok\n");
     return failures == 0 ? 0 : 1;
 }

@@ -51,6 +51,10 @@ int main() {
     const std::error_code ec = PHashTableGetValue(table.get(), "four", &value);
     check(ec == DUV_NO_MATCH_ERROR && ec.message() == "DUV_NO_MATCH_ERROR", "error_code");
 
+    check(DUV_PortableVersion() == DUV_PORTABLE_VERSION &&
+              std::strcmp(DUV_PortableVersionString(), DUV_PORTABLE_VERSION_STRING) == 0,
+          "the loaded library's version is the headers'");
+
     if (failures == 0) std::printf("C++ consumer: ok\n");
     return failures == 0 ? 0 : 1;
 }
