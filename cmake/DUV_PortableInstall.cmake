@@ -38,6 +38,12 @@ foreach(name DUV_Portable.h DUV_Portable.hpp)
     @ONLY)
 endforeach()
 
+# The rest is for installing, which an enclosing project asks for with
+# DUV_INSTALL; by default it installs nothing of the library's.
+if(NOT DUV_INSTALL)
+  return()
+endif()
+
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/portable/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/DUV_Portable
   COMPONENT Development

@@ -114,12 +114,18 @@ out=$("$prefix/bin/duv" crc examples/data/check.txt)
 [ "$out" = "0376e6e7 9 examples/data/check.txt" ] || fail "duv crc printed '$out'"
 "$prefix/bin/duv" swap -s 4 -o "$work/items.swapped" examples/data/items.txt
 [ "$(cat "$work/items.swapped")" = DCBAHGFELKJI ] || fail "duv swap wrote '$(cat "$work/items.swapped")'"
-# Inside another project's tree: the library alone, without GoogleTest,
-# and the same consumers against its target.
+# Inside another project's tree, by add_subdirectory and by FetchContent:
+# the library alone, without GoogleTest, the same consumers against its
+# target, and nothing of the enclosing project's changed.
 if [ "$kind" = shared ]; then
-    cmake -S tests/subproject -B "$build-subproject" -G Ninja >/dev/null
-    cmake --build "$build-subproject" >/dev/null
-    "$build-subproject/consumer_c"
-    "$build-subproject/consumer_cpp"
+    tests/subproject/check.sh "$build-subproject"
+    # Without GoogleTest the test suite's configure says what to do.
+    if out=$(cmake -S . -B "$build-nogtest" -G Ninja -DDUV_BUILD_TESTS=ON \
+             -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON 2>&1); then
+        fail "configured the tests without GoogleTest"
+    fi
+    printf '%s\n' "$out" | grep -q 'libgtest-dev' && printf '%s\n' "$out" | grep -q 'DUV_BUILD_TESTS=OFF' ||
+        fail "the configure without GoogleTest said: $out"
+    rm -rf "$build-nogtest"
 fi
 echo "install check ($kind): ok"
