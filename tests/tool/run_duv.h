@@ -13,6 +13,7 @@ namespace duv_run {
 enum class Stdin {
     kNone,  // empty
     kPipe,  // a pipe that the test writes to: no length to look at beforehand
+    kFile,  // the file inPath, already read up to inOffset
 };
 
 // Where a running duv's standard streams go.
@@ -21,6 +22,8 @@ struct Streams {
     std::string outPath;  // standard output, into this file
     std::string errPath;  // standard error, into this file, unless errOnTerminal
     bool errOnTerminal = false;  // standard error a terminal: see ReadTerminal
+    std::string inPath;          // Stdin::kFile
+    long long inOffset = 0;      // Stdin::kFile
 };
 
 // One run of duv with the given arguments. The destructor closes its input
@@ -64,6 +67,14 @@ const char* WhyNoFullDevice();       // a device on which every write fails for 
 const char* WhyNoFileSizeLimit();    // a limit on the size of a file that a process writes
 const char* WhyNoUnreadableFiles();  // a file that its owner cannot read
 const char* WhyNoPermissionBits();   // permission bits beyond read-only, and symbolic links
+const char* WhyNoFifos();            // a FIFO in the file system, whose open waits for a writer
+const char* WhyNoDescriptorLinks();  // /proc/self/fd/N, links to a process's open files
+
+// Makes a FIFO at path (see WhyNoFifos); false when it cannot.
+bool MakeFifo(const std::string& path);
+// Opens the FIFO at path for writing and closes it again, if a reader is
+// waiting in its open, which that releases. Returns whether one was.
+bool ReleaseFifoReader(const std::string& path);
 
 // The device of WhyNoFullDevice.
 extern const char* const kFullDevice;

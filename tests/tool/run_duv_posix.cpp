@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,10 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
         EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
         fds[0] = pipeFds[0];
         state_->input = pipeFds[1];
+    } else if (streams.in == Stdin::kFile) {
+        fds[0] = open(streams.inPath.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fds[0], 0) << streams.inPath;
+        EXPECT_EQ(lseek(fds[0], static_cast<off_t>(streams.inOffset), SEEK_SET), streams.inOffset);
     } else {
         fds[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
@@ -63,7 +68,17 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
-    const int rc = posix_spawn(&state_->pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // duv starts with SIGXFSZ as a user's shell gives it, whatever the
+    // test program's own disposition: duv must ignore it itself.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int rc = posix_spawn(&state_->pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
     if (rc != 0) state_->pid = -1;
@@ -134,9 +149,24 @@ const char* WhyNoUnreadableFiles() {
     return geteuid() == 0 ? "root reads files whatever their mode" : nullptr;
 }
 const char* WhyNoPermissionBits() { return nullptr; }
+const char* WhyNoFifos() { return nullptr; }
+const char* WhyNoDescriptorLinks() {
+    return access("/proc/self/fd/0", F_OK) == 0 ? nullptr : "this system has no /proc/self/fd";
+}
 
-// A write past the limit raises SIGXFSZ, which would end duv before it can
-// report; ignored, the write fails with EFBIG instead. Children inherit both.
+bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
+bool ReleaseFifoReader(const std::string& path) {
+    // Without a reader, a writer's open that may not wait fails with ENXIO.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+// The test program itself ignores SIGXFSZ while the limit holds: a write of
+// its own past it fails rather than ending the whole suite. Children get
+// the limit, and the signal's default (see Process).
 FileSizeLimit::FileSizeLimit(unsigned long long bytes) {
     rlimit saved;
     if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return;

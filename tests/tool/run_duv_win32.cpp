@@ -82,6 +82,11 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
         // Only the read end goes to duv; with the write end it would never
         // see the end of its input.
         SetHandleInformation(state_->input, HANDLE_FLAG_INHERIT, 0);
+    } else if (streams.in == Stdin::kFile) {
+        handles[0] = OpenInherited(streams.inPath.c_str(), GENERIC_READ, OPEN_EXISTING);
+        LARGE_INTEGER at;
+        at.QuadPart = streams.inOffset;
+        EXPECT_TRUE(SetFilePointerEx(handles[0], at, nullptr, FILE_BEGIN)) << streams.inPath;
     } else {
         handles[0] = OpenInherited("NUL", GENERIC_READ, OPEN_EXISTING);
     }
@@ -175,6 +180,12 @@ const char* WhyNoPermissionBits() {
     return "Windows keeps a read-only attribute, not permission bits, and symbolic links "
            "need a privilege";
 }
+
+const char* WhyNoFifos() { return "Windows has no FIFOs in its file system"; }
+const char* WhyNoDescriptorLinks() { return "Windows has no /proc/self/fd"; }
+
+bool MakeFifo(const std::string&) { return false; }
+bool ReleaseFifoReader(const std::string&) { return false; }
 
 FileSizeLimit::FileSizeLimit(unsigned long long) {}
 FileSizeLimit::~FileSizeLimit() {}

@@ -3,6 +3,7 @@
 // on disk when it fails.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,11 +38,30 @@ protected:
     // no length to look at beforehand; otherwise standard input is empty.
     Result Run(const std::vector<std::string>& args, Stdin mode = Stdin::kNone,
                const std::string& input = "", const char* stdoutPath = nullptr) {
+        duv_run::Streams streams;
+        streams.in = mode;
+        return Run(args, streams, input, stdoutPath);
+    }
+
+    // Runs duv with standard input the file path, already read up to offset.
+    Result RunOnFile(const std::vector<std::string>& args, const std::string& path, long long offset) {
+        duv_run::Streams streams;
+        streams.in = Stdin::kFile;
+        streams.inPath = path;
+        streams.inOffset = offset;
+        return Run(args, streams, "", nullptr);
+    }
+
+    Result Run(const std::vector<std::string>& args, duv_run::Streams streams,
+               const std::string& input, const char* stdoutPath) {
         const std::string outPath = stdoutPath ? stdoutPath : io_.file("out");
         const std::string errPath = io_.file("err");
+        streams.outPath = outPath;
+        streams.errPath = errPath;
+        const Stdin mode = streams.in;
         Result r;
         {
-            duv_run::Process duv(args, {mode, outPath, errPath});
+            duv_run::Process duv(args, streams);
             if (mode == Stdin::kPipe) {
                 duv.Write(input);
                 duv.CloseInput();
@@ -125,6 +145,24 @@ TEST_F(DuvTest, CrcAcrossBlocksEqualsTheCrcOfTheWhole) {
     const std::string size = std::to_string(data.size());
     EXPECT_EQ(Run({"crc", path}).out, std::string(expected) + " " + size + " " + path + "\n");
     EXPECT_EQ(Run({"crc"}, Stdin::kPipe, data).out, std::string(expected) + " " + size + "\n");
+}
+
+// Standard input that is a regular file, already read part-way by whoever
+// passed it on: only the rest is duv's to checksum, though the file is
+// large enough to be read in parallel parts had it been named.
+TEST_F(DuvTest, CrcOfStandardInputStartsWhereItWasLeft) {
+    std::string data(3 * (1u << 20) + 5, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 29 + (i >> 9));
+    const std::string path = Write("big", data);
+    for (const size_t offset : {size_t{0}, size_t{(1u << 20) + 3}}) {
+        const std::string rest = data.substr(offset);
+        char expected[40];
+        snprintf(expected, sizeof expected, "%08x %zu\n",
+                 pcrcComputeData(rest.data(), static_cast<uint32_t>(rest.size())), rest.size());
+        const Result r = RunOnFile({"crc"}, path, static_cast<long long>(offset));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected) << "from offset " << offset;
+    }
 }
 
 TEST_F(DuvTest, CrcGoesOnPastABadFileAndFailsAtTheEnd) {
@@ -225,7 +263,7 @@ TEST_F(DuvTest, CrcCheckReportsEveryLineThatFails) {
     const Result r = Run({"crc", "--check", list});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, good + ": OK\n" + changed + ": FAILED\n" + longer + ": FAILED\n" + good +
-                         ": FAILED\n" + good + ": FAILED\n" + missing + ": cannot open or read\n" +
+                         ": FAILED\n" + good + ": FAILED\n" + missing + ": FAILED open or read\n" +
                          good + ": OK\n" + good + ": OK\n");
     std::string err = "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n";
     for (int line = 9; line <= 17; ++line) {
@@ -252,6 +290,88 @@ TEST_F(DuvTest, CrcCheckFailsWithTheWrongAlgorithmOrNothingToCheck) {
     r = Run({"crc", "-c"}, Stdin::kPipe, "");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "duv: standard input: no line to check (DUV_INVALID_ARGUMENT)\n");
+}
+
+// Lines around the sizes at which the line buffer grows, names padded with
+// "./" to reach them: a byte written past the buffer shows in the
+// sanitizer build.
+TEST_F(DuvTest, CrcCheckReadsLinesOfEveryLengthAroundTheBufferSize) {
+    Write("f", "123456789");
+    Write("ff", "123456789");
+    const std::string prefix = "0376e6e7 9 ";
+    const size_t base = work_.path().size() + 1;
+    std::string list, verdicts;
+    for (size_t length : {255, 256, 257, 511, 512, 513, 1023, 1024, 1025}) {
+        const size_t pathLength = length - prefix.size();
+        const size_t pads = (pathLength - base - 1) / 2;
+        const std::string name = pathLength - base - 2 * pads == 1 ? "f" : "ff";
+        std::string path = work_.path() + "/";
+        for (size_t i = 0; i < pads; ++i) path += "./";
+        path += name;
+        ASSERT_EQ(prefix.size() + path.size(), length);
+        list += prefix + path + "\n";
+        verdicts += path + ": OK\n";
+    }
+    const Result r = Run({"crc", "-c", Write("sums", list)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, verdicts);
+}
+
+// A name that would break its line, or read back as another, is written
+// escaped: the line starts with a backslash and the name holds "\\",
+// "\n" and "\r". The file "nl" and the file "nl<LF>name" have the same
+// contents at first, so only a list read back exactly tells them apart.
+TEST_F(DuvTest, CrcListEscapesNamesThatALineCannotHoldAsTheyAre) {
+    const std::string dir = work_.path() + "/";
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"nl", "nl"},
+        {"nl\nname", "nl\\nname"},
+        {"back\\slash", "back\\\\slash"},
+        {"cr\r", "cr\\r"},
+        {"cr\rin", "cr\rin"},  // read back as it is
+        {"\n", "\\n"},
+    };
+    std::vector<std::string> args = {"crc"};
+    std::string expected, verdicts;
+    for (const auto& [name, escaped] : names) {
+        const std::string path = dir + name;
+        std::ofstream file(path, std::ios::binary);
+        if (!(file << "123456789")) {
+            GTEST_SKIP() << "this system's file names cannot hold a line feed, a carriage return "
+                            "and a backslash";
+        }
+        args.push_back(path);
+        const std::string mark = name == escaped ? "" : "\\";
+        expected += mark + "0376e6e7 9 " + dir + escaped + "\n";
+        verdicts += mark + dir + escaped + ": OK\n";
+    }
+    const Result made = Run(args);
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, expected);
+    const std::string list = io_.write("sums", made.out);
+    Result r = Run({"crc", "-c", list});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, verdicts);
+
+    std::ofstream(dir + "nl\nname", std::ios::binary) << "123456780";
+    r = Run({"crc", "-c", list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n', r.out.find('\n') + 1) + 1),
+              dir + "nl: OK\n\\" + dir + "nl\\nname: FAILED\n");
+
+    // Only \\, \n and \r are escapes, and an escaped line needs its mark.
+    const std::string bad = io_.write("bad", "\\0376e6e7 9 " + dir + "nl\\t\n"
+                                             "\\0376e6e7 9 " + dir + "nl\\\n"
+                                             "\\\\0376e6e7 9 " + dir + "nl\n");
+    r = Run({"crc", "-c", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    std::string err;
+    for (int line = 1; line <= 3; ++line) {
+        err += "duv: " + bad + ": line " + std::to_string(line) +
+               ": not \"CRC SIZE NAME\" (DUV_INVALID_ARGUMENT)\n";
+    }
+    EXPECT_EQ(r.err, err + "duv: " + bad + ": 3 of 3 lines failed\n");
 }
 
 // ---- swap ---------------------------------------------------------------
@@ -396,34 +516,137 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
     EXPECT_FALSE(fs::is_regular_file(duv_run::kNullDevice)) << "the device was replaced by a file";
 }
 
-// A write that fails half-way (here: past the file-size limit, which duv
-// inherits) is reported as a write failure and leaves the target whole.
+// A write that fails past the file-size limit, which duv inherits with the
+// signal's default disposition, is reported and leaves the target whole:
+// half-way through a large file, or only in the final flush of a file
+// smaller than the stream's buffer.
 TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
     if (const char* why = duv_run::WhyNoFileSizeLimit()) GTEST_SKIP() << why;
-    const std::string data(3 * (1u << 20), 'z');
-    const std::string file = Write("data", data);
-    const std::string out = work_.file("out");
-    Result inPlace, toOut;
-    {
-        const duv_run::FileSizeLimit limit((1u << 20) + 100);
-        ASSERT_TRUE(limit.active());
-        inPlace = Run({"swap", "-s", "2", file});
-        toOut = Run({"swap", "-s", "2", "-o", out, file});
-    }
+    const struct {
+        size_t size;
+        unsigned long long limit;
+        const char* code;
+    } cases[] = {
+        {3 * (1u << 20), (1u << 20) + 100, "DUV_WRITE_ERROR"},
+        {2000, 1024, "DUV_FLUSH_ERROR"},
+    };
+    for (const auto& c : cases) {
+        const std::string data(c.size, 'z');
+        const std::string file = Write("data", data);
+        const std::string out = work_.file("out");
+        Result inPlace, toOut;
+        {
+            const duv_run::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.active());
+            inPlace = Run({"swap", "-s", "2", file});
+            toOut = Run({"swap", "-s", "2", "-o", out, file});
+        }
 
-    EXPECT_EQ(inPlace.status, 1);
-    EXPECT_EQ(inPlace.err, "duv: " + file + ": cannot write: File too large (DUV_WRITE_ERROR)\n");
-    EXPECT_EQ(toOut.status, 1);
-    EXPECT_EQ(toOut.err, "duv: " + out + ": cannot write: File too large (DUV_WRITE_ERROR)\n");
-    EXPECT_TRUE(ReadFile(file) == data);
+        const std::string why = std::string(": cannot write: File too large (") + c.code + ")\n";
+        EXPECT_EQ(inPlace.status, 1) << c.size;
+        EXPECT_EQ(inPlace.err, "duv: " + file + why);
+        EXPECT_EQ(toOut.status, 1) << c.size;
+        EXPECT_EQ(toOut.err, "duv: " + out + why);
+        EXPECT_TRUE(ReadFile(file) == data) << c.size;
+        EXPECT_EQ(Names(), std::set<std::string>{"data"});
+    }
+}
+
+// "-o -" is standard output, as "-" for FILE is standard input; no file
+// named "-" appears.
+TEST_F(DuvTest, SwapIntoStandardOutput) {
+    const std::string file = Write("data", Bytes({1, 2, 3, 4, 5, 6}));
+    Result r = Run({"swap", "-s", "3", "-o", "-", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Bytes({3, 2, 1, 6, 5, 4}));
+    r = Run({"swap", "-s", "2", "-o", "-", "-"}, Stdin::kPipe, Bytes({1, 2, 3, 4}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Bytes({2, 1, 4, 3}));
+    r = Run({"swap", "-s", "4", "-o", "-", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "") << "a length known to be wrong writes nothing";
+    EXPECT_EQ(ReadFile(file), Bytes({1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Names(), std::set<std::string>{"data"});
+}
+
+// A link named as OUT is followed to a regular file, which takes the
+// result; a link that leads to anything else, or cannot be followed, is
+// refused and stays; only a link whose end is missing is replaced.
+TEST_F(DuvTest, SwapIntoALinkFollowsItOrRefuses) {
+    if (const char* why = duv_run::WhyNoPermissionBits()) GTEST_SKIP() << why;
+    const std::string file = Write("data", Bytes({1, 2, 3, 4}));
+    Write("target", "xy");
+    const std::string sub = work_.file("sub");
+    ASSERT_TRUE(fs::create_directory(sub));
+    const struct {
+        const char* link;
+        const char* to;
+        std::string err;
+    } cases[] = {
+        {"to-file", "target", ""},
+        {"to-dir", "sub", "duv: LINK: not a regular file (DUV_INVALID_ARGUMENT)\n"},
+        {"loop", "loop",
+         "duv: LINK: cannot follow the link: Too many levels of symbolic links (DUV_OPEN_ERROR)\n"},
+        {"dangling", "nowhere", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string link = work_.file(c.link);
+        fs::create_symlink(c.to, link);
+        const Result r = Run({"swap", "-s", "2", "-o", link, file});
+        std::string err = c.err;
+        if (!err.empty()) err.replace(err.find("LINK"), 4, link);
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.status, err.empty() ? 0 : 1) << c.link;
+        const bool replaced = std::string(c.link) == "dangling";
+        EXPECT_EQ(fs::is_symlink(link), !replaced) << c.link;
+    }
+    EXPECT_EQ(ReadFile(work_.file("target")), Bytes({2, 1, 4, 3}));
+    EXPECT_EQ(ReadFile(work_.file("dangling")), Bytes({2, 1, 4, 3}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"data", "target", "sub", "to-file", "to-dir",
+                                              "loop", "dangling"}));
+}
+
+// A link to one of the process's own descriptors leads to a pipe, though
+// its name cannot be resolved to a path: it is refused and stays a link.
+TEST_F(DuvTest, SwapIntoADescriptorLinkOfAPipeRefuses) {
+    if (const char* why = duv_run::WhyNoDescriptorLinks()) GTEST_SKIP() << why;
+    const std::string file = Write("in", std::string(16, 'q'));
+    const std::string link = work_.file("out");
+    fs::create_symlink("/proc/self/fd/0", link);
+    const Result r = Run({"swap", "-s", "2", "-o", link, file}, Stdin::kPipe, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "duv: " + link + ": not a regular file (DUV_INVALID_ARGUMENT)\n");
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(Names(), (std::set<std::string>{"in", "out"}));
+}
+
+// In place, a FIFO is refused at once: its open must not wait for a
+// writer. Should duv wait all the same, the test releases it after a while
+// rather than hang, and fails.
+TEST_F(DuvTest, SwapInPlaceOfAFifoRefusesWithoutWaiting) {
+    if (const char* why = duv_run::WhyNoFifos()) GTEST_SKIP() << why;
+    const std::string fifo = work_.file("fifo");
+    ASSERT_TRUE(duv_run::MakeFifo(fifo));
+    std::atomic<bool> finished{false}, released{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 1000 && !finished; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!finished) released = duv_run::ReleaseFifoReader(fifo);
+    });
+    const Result r = Run({"swap", "-s", "2", fifo});
+    finished = true;
+    guard.join();
+    EXPECT_FALSE(released) << "duv waited in the open of the FIFO";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "duv: " + fifo + ": not a regular file: give -o OUT (DUV_INVALID_ARGUMENT)\n");
 }
 
 // An interrupt while the result is being written removes the temporary
 // file; the target never appears.
 TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
     duv_run::Process duv({"swap", "-s", "2", "-o", work_.file("result"), "-"},
-                         {Stdin::kPipe, io_.file("out"), io_.file("err")});
+                         {Stdin::kPipe, io_.file("out"), io_.file("err"), false, "", 0});
     ASSERT_TRUE(duv.started());
     // A whole block, which duv swaps into the temporary file before it waits
     // for more input. Data in the file shows that duv is past making it,

@@ -63,16 +63,82 @@ bool Checksum(const char* argument, Algorithm algorithm, uint32_t* crc, uint64_t
     return true;
 }
 
+// ---- names in lists ------------------------------------------------------
+
+// A line cannot hold a line feed, and a final carriage return would be
+// read as the end of a line written on Windows. Such a name is written
+// behind a leading backslash with "\\", "\n" and "\r" escaped; so is a
+// name with a backslash, which would otherwise read as an escape.
+bool NeedsEscape(const char* name) {
+    const size_t length = strlen(name);
+    return strpbrk(name, "\n\\") || (length > 0 && name[length - 1] == '\r');
+}
+
+// A name as a list or a verdict writes it: mark() before the line, then
+// text().
+class ListName {
+public:
+    explicit ListName(const char* name) : name_(name) {
+        if (!NeedsEscape(name)) return;
+        escaped_ = static_cast<char*>(malloc(2 * strlen(name) + 1));
+        if (!escaped_) return;
+        char* out = escaped_;
+        for (const char* p = name; *p; ++p) {
+            const char c = *p == '\n' ? 'n' : *p == '\r' ? 'r' : *p;
+            if (c != *p || c == '\\') *out++ = '\\';
+            *out++ = c;
+        }
+        *out = '\0';
+    }
+    ~ListName() { free(escaped_); }
+    ListName(const ListName&) = delete;
+    ListName& operator=(const ListName&) = delete;
+
+    // False when the name needs escaping and memory ran out.
+    bool ok() const { return escaped_ || !NeedsEscape(name_); }
+    const char* mark() const { return escaped_ ? "\\" : ""; }
+    const char* text() const { return escaped_ ? escaped_ : name_; }
+
+private:
+    const char* name_;
+    char* escaped_ = nullptr;
+};
+
+// Undoes ListName's escapes in place; false for any other backslash.
+bool Unescape(char* name) {
+    char* out = name;
+    for (const char* p = name; *p; ++p) {
+        if (*p != '\\') {
+            *out++ = *p;
+            continue;
+        }
+        switch (*++p) {
+        case '\\': *out++ = '\\'; break;
+        case 'n': *out++ = '\n'; break;
+        case 'r': *out++ = '\r'; break;
+        default: return false;  // another letter, or the name's end
+        }
+    }
+    *out = '\0';
+    return true;
+}
+
 // One line of output for one argument; "-" is standard input.
 bool ChecksumArgument(const char* argument, Algorithm algorithm) {
     uint32_t crc = 0;
     uint64_t size = 0;
-    if (!Checksum(argument, algorithm, &crc, &size)) return false;
     if (strcmp(argument, "-") == 0) {
+        if (!Checksum(argument, algorithm, &crc, &size)) return false;
         pfprintf(stdout, "%08" PRIx32 " %" PRIu64 "\n", crc, size);
-    } else {
-        pfprintf(stdout, "%08" PRIx32 " %" PRIu64 " %s\n", crc, size, argument);
+        return true;
     }
+    const ListName listed(argument);
+    if (!listed.ok()) {
+        ReportFileError(argument, "cannot hold the escaped name", DUV_OUT_OF_MEMORY, 0);
+        return false;
+    }
+    if (!Checksum(argument, algorithm, &crc, &size)) return false;
+    pfprintf(stdout, "%s%08" PRIx32 " %" PRIu64 " %s\n", listed.mark(), crc, size, listed.text());
     return true;
 }
 
@@ -94,8 +160,11 @@ int HexDigit(char c) {
 
 // "CRC SIZE NAME": eight hexadecimal digits, one space, decimal digits that
 // fit 64 bits, one space, and a name of at least one byte, which may hold
-// spaces of its own.
-bool ParseEntry(const char* line, Entry* entry) {
+// spaces of its own. A line that begins with a backslash holds the name
+// escaped (see ListName), which is undone in place.
+bool ParseEntry(char* line, Entry* entry) {
+    const bool escaped = line[0] == '\\';
+    if (escaped) ++line;
     uint32_t crc = 0;
     for (int i = 0; i < 8; ++i) {
         const int digit = HexDigit(line[i]);
@@ -111,7 +180,9 @@ bool ParseEntry(const char* line, Entry* entry) {
         size = size * 10 + digit;
     }
     if (*p++ != ' ' || *p == '\0') return false;
-    *entry = {crc, size, p};
+    char* name = line + (p - line);
+    if (escaped && !Unescape(name)) return false;
+    *entry = {crc, size, name};
     return true;
 }
 
@@ -126,7 +197,7 @@ public:
 
     enum class Result { kLine, kEnd, kReadError, kNoMemory };
     Result Next();
-    const char* line() const { return buffer_; }
+    char* line() { return buffer_; }
     // Bytes in the line; more than strlen(line()) when it holds a NUL.
     size_t length() const { return length_; }
 
@@ -172,18 +243,25 @@ LineReader::Result LineReader::Next() {
     return Result::kLine;
 }
 
-// Checksums the file of one entry again and prints its verdict.
+// Checksums the file of one entry again and prints its verdict, the name
+// written as a list writes it, so that one verdict is one line.
 bool CheckEntry(const Entry& entry, Algorithm algorithm) {
+    const ListName listed(entry.name);
+    if (!listed.ok()) {
+        ReportFileError(entry.name, "cannot hold the escaped name", DUV_OUT_OF_MEMORY, 0);
+        return false;
+    }
     // A file named "-" is a file, not standard input.
     const char* path = strcmp(entry.name, "-") == 0 ? "./-" : entry.name;
     uint32_t crc = 0;
     uint64_t size = 0;
-    if (!Checksum(path, algorithm, &crc, &size)) {
-        pfprintf(stdout, "%s: cannot open or read\n", entry.name);
-        return false;
+    const char* verdict = "FAILED open or read";
+    bool same = false;
+    if (Checksum(path, algorithm, &crc, &size)) {
+        same = crc == entry.crc && size == entry.size;
+        verdict = same ? "OK" : "FAILED";
     }
-    const bool same = crc == entry.crc && size == entry.size;
-    pfprintf(stdout, "%s: %s\n", entry.name, same ? "OK" : "FAILED");
+    pfprintf(stdout, "%s%s: %s\n", listed.mark(), listed.text(), verdict);
     return same;
 }
 

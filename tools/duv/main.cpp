@@ -72,6 +72,7 @@ int RunHelp(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace duv_tool;
     platform::UseBinaryStandardStreams();
+    platform::FailWritesPastFileSizeLimit();
     if (argc < 2) return ReportUsageError(nullptr, "missing COMMAND: %s", kCommandNames);
     const char* name = argv[1];
     if (Is(name, "-h", "--help")) return PrintHelp();

@@ -28,6 +28,10 @@ bool IsProgressTerminal(PFile* stream);
 // Seconds from a fixed moment, never going backwards.
 double MonotonicSeconds();
 
+// A write past the process's file-size limit fails with EFBIG rather than
+// ending the process, so that the usual clean-up runs. Call once at start.
+void FailWritesPastFileSizeLimit();
+
 // ---- Files -----------------------------------------------------------
 
 enum class FileKind { kMissing, kLink, kRegular, kOther };
@@ -52,9 +56,12 @@ struct FileKeep {
 // kMissing leaves errno set.
 FileKind InspectName(const char* name, FileKeep* keep);
 
-// The path that the symbolic link name finally names, malloc'd; nullptr
-// when it dangles, loops or memory runs out.
-char* ResolveLink(const char* name);
+// What the symbolic link name leads to, every link followed. kMissing,
+// with errno set, when it cannot be followed: ENOENT only when it dangles.
+// For a regular file, keep receives what a replacement of it keeps and
+// *path its name with no link left, malloc'd, or nullptr with errno set
+// when it has none (a /proc link to a deleted file, say).
+FileKind FollowLink(const char* name, FileKeep* keep, char** path);
 
 // What a new file gets: the permission bits that the process's file
 // creation mask leaves of read and write for everyone.
@@ -65,8 +72,10 @@ FileKeep NewFileKeep();
 bool InspectStream(PFile* stream, bool* regular, int64_t* size);
 
 // Opens name for reading in binary mode; nullptr with errno set, EISDIR
-// for a directory on every system.
-PFile* OpenInput(const char* name);
+// for a directory on every system. With withoutWaiting, an open that would
+// wait (a FIFO with no writer, some devices) returns at once instead, for
+// a caller that reads only regular files to refuse.
+PFile* OpenInput(const char* name, bool withoutWaiting);
 
 // The last component of path: after its last directory separator ('/', and
 // on Windows also '\\' and a drive's ':'), or path itself.

@@ -32,6 +32,9 @@ double MonotonicSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+// SIGXFSZ would end the process with the temporary file still on disk.
+void FailWritesPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
+
 // ---- Files -----------------------------------------------------------
 
 namespace {
@@ -41,21 +44,35 @@ FileKind KindOf(const struct stat& st) {
     return S_ISREG(st.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 
+void KeepOf(const struct stat& st, FileKeep* keep) {
+    keep->mode = st.st_mode & 07777;
+    keep->owner = st.st_uid;
+    keep->group = st.st_gid;
+}
+
 }  // namespace
 
 FileKind InspectName(const char* name, FileKeep* keep) {
     struct stat st;
     if (lstat(name, &st) != 0) return FileKind::kMissing;
     const FileKind kind = KindOf(st);
-    if (kind == FileKind::kRegular) {
-        keep->mode = st.st_mode & 07777;
-        keep->owner = st.st_uid;
-        keep->group = st.st_gid;
-    }
+    if (kind == FileKind::kRegular) KeepOf(st, keep);
     return kind;
 }
 
-char* ResolveLink(const char* name) { return realpath(name, nullptr); }
+// stat, not realpath, decides where a link leads: realpath fails with
+// ENOENT on a /proc link to a pipe or socket, which leads somewhere real.
+FileKind FollowLink(const char* name, FileKeep* keep, char** path) {
+    *path = nullptr;
+    struct stat st;
+    if (stat(name, &st) != 0) return FileKind::kMissing;
+    const FileKind kind = KindOf(st);
+    if (kind == FileKind::kRegular) {
+        KeepOf(st, keep);
+        *path = realpath(name, nullptr);
+    }
+    return kind;
+}
 
 FileKeep NewFileKeep() {
     const mode_t mask = umask(0);
@@ -73,10 +90,29 @@ bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
     return true;
 }
 
+namespace {
+
+// O_NONBLOCK makes the open itself return at once; reads then wait as
+// usual once it is cleared.
+PFile* OpenWithoutWaiting(const char* name) {
+    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    PFile* file = nullptr;
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 || !(file = fdopen(fd, "rb"))) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+    }
+    return file;
+}
+
+}  // namespace
+
 // A directory opens here as a stream whose reads fail; it is refused at the
 // open instead, as on Windows, so that both report it alike.
-PFile* OpenInput(const char* name) {
-    PFile* file = pfopen(name, "rb");
+PFile* OpenInput(const char* name, bool withoutWaiting) {
+    PFile* file = withoutWaiting ? OpenWithoutWaiting(name) : pfopen(name, "rb");
     struct stat st;
     if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
         pfclose(file);

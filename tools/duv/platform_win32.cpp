@@ -105,6 +105,9 @@ double MonotonicSeconds() {
     return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// Windows sets no limit on the size of a process's files.
+void FailWritesPastFileSizeLimit() {}
+
 // ---- Files -----------------------------------------------------------
 
 namespace {
@@ -160,23 +163,35 @@ FileKind InspectName(const char* name, FileKeep* keep) {
     return kind;
 }
 
-// The system's own name of the file at the end of the links, in its
-// "\\?\" form, which every call here takes.
-char* ResolveLink(const char* name) {
+// Opened with the links followed; a regular file's path is the system's
+// own name of it, in its "\\?\" form, which every call here takes.
+FileKind FollowLink(const char* name, FileKeep* keep, char** path) {
+    *path = nullptr;
     const HANDLE handle = CreateFileA(name, FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return nullptr;
-    // The size asked for counts the terminator, Wine's does not: one byte
-    // more serves both.
-    const DWORD size = GetFinalPathNameByHandleA(handle, nullptr, 0, FILE_NAME_NORMALIZED) + 1;
-    char* path = size > 1 ? static_cast<char*>(malloc(size)) : nullptr;
-    const DWORD length = path ? GetFinalPathNameByHandleA(handle, path, size, FILE_NAME_NORMALIZED) : 0;
-    if (length == 0 || length >= size) {
-        free(path);
-        path = nullptr;
+    if (handle == INVALID_HANDLE_VALUE) {
+        SetErrnoFromLastError();
+        return FileKind::kMissing;
+    }
+    bool readOnly = false;
+    int64_t size = 0;
+    const FileKind kind = KindOfHandle(handle, &readOnly, &size);
+    if (kind == FileKind::kRegular) {
+        keep->readOnly = readOnly;
+        // The size asked for counts the terminator, Wine's does not: one
+        // byte more serves both.
+        const DWORD want = GetFinalPathNameByHandleA(handle, nullptr, 0, FILE_NAME_NORMALIZED) + 1;
+        char* full = want > 1 ? static_cast<char*>(malloc(want)) : nullptr;
+        const DWORD length = full ? GetFinalPathNameByHandleA(handle, full, want, FILE_NAME_NORMALIZED) : 0;
+        if (length == 0 || length >= want) {
+            free(full);
+            full = nullptr;
+            errno = ENOENT;
+        }
+        *path = full;
     }
     CloseHandle(handle);
-    return path;
+    return kind;
 }
 
 // A new file is writable; the runtime's creation mask cannot take the
@@ -198,8 +213,8 @@ bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
 // Shared for deletion, as POSIX files are: an in-place swap renames its
 // result over the input it still has open. The system refuses to open a
 // directory as a file with "access denied", which would read as a
-// permission problem.
-PFile* OpenInput(const char* name) {
+// permission problem. No open waits here, so withoutWaiting changes nothing.
+PFile* OpenInput(const char* name, bool) {
     const HANDLE handle = CreateFileA(name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

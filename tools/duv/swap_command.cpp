@@ -20,7 +20,7 @@ constexpr char kSwapHelp[] =
     "place or into OUT. The length of FILE must be a multiple of SIZE. The\n"
     "result is written to a temporary file beside its target and renamed\n"
     "over it at the end, so a failure leaves the target as it was. With -o,\n"
-    "FILE may be - for standard input.\n"
+    "FILE may be - for standard input, and OUT - for standard output.\n"
     "\n"
     "  -s, --size=SIZE  bytes per item, 2 to 1048576\n"
     "  -o, --output=OUT write the result to OUT instead of replacing FILE\n"
@@ -52,17 +52,27 @@ struct Target {
 };
 
 // Resolves the target of the result; reports and returns false when it is
-// something that a rename must not replace.
+// something that a rename must not replace. A link leads to a regular file,
+// which takes the result, or to something else, which is refused; only a
+// link that leads nowhere (its end missing) is replaced itself.
 bool ResolveTarget(const char* name, Target* target) {
     platform::FileKind kind = platform::InspectName(name, &target->keep);
     if (kind == platform::FileKind::kLink) {
-        target->path = platform::ResolveLink(name);
-        if (target->path) kind = platform::InspectName(target->path, &target->keep);
-        if (!target->path || kind == platform::FileKind::kMissing) {
-            free(target->path);
-            target->path = nullptr;
-            kind = platform::FileKind::kMissing;
+        errno = 0;
+        kind = platform::FollowLink(name, &target->keep, &target->path);
+        if (kind == platform::FileKind::kMissing && errno != ENOENT) {
+            ReportFileError(name, "cannot follow the link", DUV_OPEN_ERROR, errno);
+            return false;
         }
+        if (kind == platform::FileKind::kRegular && !target->path) {
+            ReportFileError(name, "cannot resolve the link", DUV_OPEN_ERROR, errno);
+            return false;
+        }
+    }
+    // Renaming over a directory, a device or a pipe would destroy it.
+    if (kind != platform::FileKind::kRegular && kind != platform::FileKind::kMissing) {
+        ReportFileError(name, "not a regular file", DUV_INVALID_ARGUMENT, 0);
+        return false;
     }
     if (!target->path) {
         target->path = strdup(name);
@@ -72,15 +82,7 @@ bool ResolveTarget(const char* name, Target* target) {
         }
     }
     // A new file, or a dangling link that the rename replaces.
-    if (kind == platform::FileKind::kMissing) {
-        target->keep = platform::NewFileKeep();
-        return true;
-    }
-    // Renaming over a directory, a device or a pipe would destroy it.
-    if (kind != platform::FileKind::kRegular) {
-        ReportFileError(name, "not a regular file", DUV_INVALID_ARGUMENT, 0);
-        return false;
-    }
+    if (kind == platform::FileKind::kMissing) target->keep = platform::NewFileKeep();
     return true;
 }
 
@@ -90,9 +92,9 @@ void ReportLength(const char* display, uint64_t length, uint32_t size) {
     ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
 }
 
-// Streams input through swap_byte_order into the replacement.
+// Streams input through swap_byte_order into output.
 bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32_t size,
-                Replacement* output, const char* outputName) {
+                PFile* output, const char* outputName) {
     const size_t block = kBlockSize / size * size;
     unsigned char* buffer = static_cast<unsigned char*>(malloc(block));
     if (!buffer) {
@@ -124,7 +126,7 @@ bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32
         size_t written = count;
         errno = 0;
         // A short write comes back as DUV_READ_ERROR; it is a write failure.
-        if (PFileWrite(output->stream(), buffer, 1, &written) != DUV_SUCCESS) {
+        if (PFileWrite(output, buffer, 1, &written) != DUV_SUCCESS) {
             ReportFileError(outputName, "cannot write", DUV_WRITE_ERROR, errno);
             ok = false;
             break;
@@ -175,23 +177,32 @@ int RunSwap(int argc, char** argv) {
         return ReportUsageError("swap", "standard input cannot be swapped in place: give -o OUT");
     }
     const char* inputName = InputName(file);
-    PFile* input = OpenInput(file, "a directory cannot be swapped");
+    const bool toStdout = out && strcmp(out, "-") == 0;
+    // In place, only a regular file will do: its open must not wait for a
+    // FIFO's writer before the refusal.
+    PFile* input = OpenInput(file, "a directory cannot be swapped", !out);
     if (!input) return kExitDataError;
     int status = kExitDataError;
     bool regular = false;
     int64_t length = -1;
     Target target;
     Replacement output;
-    const char* outputName = out ? out : file;
+    const char* outputName = toStdout ? "standard output" : out ? out : file;
     if (!platform::InspectStream(input, &regular, &length)) {
         ReportFileError(inputName, "cannot read", DUV_READ_ERROR, errno);
     } else if (regular && length % size != 0) {
         ReportLength(inputName, static_cast<uint64_t>(length), size);
     } else if (!regular && !out) {
         ReportFileError(inputName, "not a regular file: give -o OUT", DUV_INVALID_ARGUMENT, 0);
+    } else if (toStdout) {
+        // Written as it is swapped: a failure part-way leaves what went out.
+        if (SwapStream(input, inputName, length, size, stdout, outputName)) status = kExitOk;
+        CloseInput(input);
+        // A failed write was reported; FinishOutput would say it again.
+        return status == kExitOk ? FinishOutput(status) : status;
     } else if (ResolveTarget(outputName, &target) &&
                output.Open(target.path, outputName, target.keep) &&
-               SwapStream(input, inputName, length, size, &output, outputName)) {
+               SwapStream(input, inputName, length, size, output.stream(), outputName)) {
         // Read to its end, the input is closed before the rename: Windows
         // replaces no file that is open, and an in-place swap replaces it.
         CloseInput(input);

@@ -58,9 +58,9 @@ const char* InputName(const char* argument) {
     return strcmp(argument, "-") == 0 ? "standard input" : argument;
 }
 
-PFile* OpenInput(const char* argument, const char* ifDirectory) {
+PFile* OpenInput(const char* argument, const char* ifDirectory, bool withoutWaiting) {
     errno = 0;
-    PFile* file = strcmp(argument, "-") == 0 ? stdin : platform::OpenInput(argument);
+    PFile* file = strcmp(argument, "-") == 0 ? stdin : platform::OpenInput(argument, withoutWaiting);
     if (file) return file;
     if (errno == EISDIR && ifDirectory) {
         ReportFileError(argument, ifDirectory, DUV_INVALID_ARGUMENT, 0);

@@ -33,8 +33,11 @@ int ReportUsageError(const char* command, const char* format, ...)
 // messages call "standard input".
 const char* InputName(const char* argument);
 // Opens the input for reading; reports a failure and returns null. A
-// directory is reported as ifDirectory says, when given.
-PFile* OpenInput(const char* argument, const char* ifDirectory = nullptr);
+// directory is reported as ifDirectory says, when given. withoutWaiting is
+// for a caller that takes only a regular file: a FIFO's open then returns
+// at once, for the caller to refuse, rather than wait for a writer.
+PFile* OpenInput(const char* argument, const char* ifDirectory = nullptr,
+                 bool withoutWaiting = false);
 // Closes what OpenInput opened; standard input stays open.
 void CloseInput(PFile* file);
 
