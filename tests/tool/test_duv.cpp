@@ -740,7 +740,8 @@ TEST_F(DuvTest, HelpAndVersion) {
     for (const char* flag : {"--version", "-V"}) {
         const Result r = Run({flag});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "duv (libDUV_Portable) " DUV_VERSION "\n");
+        EXPECT_EQ(r.out, "duv (libDUV_Portable) " DUV_VERSION "\n"
+                         "loaded library: libDUV_Portable " + std::string(DUV_PortableVersionString()) + "\n");
     }
 }
 

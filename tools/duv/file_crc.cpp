@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The CRC-32 of a whole file. A large regular file is read in parallel
 // parts, each part's CRC computed on a thread of its own and the parts'
-// CRCs joined; anything else is read through the library's streams in large
+// CRCs joined with pcrcCombine; anything else is read through the library's streams in large
 // blocks.
 #include <errno.h>
 #include <stdlib.h>
@@ -16,44 +16,6 @@ namespace {
 
 // The register's preset, the value pcrcComputeData starts from.
 constexpr uint32_t kCrcPreset = 0xFFFFFFFFu;
-
-// ---- Joining the CRCs of consecutive parts ---------------------------------
-
-// The register as polynomial over GF(2), x^31 in the top bit, modulo the
-// CRC's polynomial P.
-constexpr uint32_t kPolynomial = 0x04C11DB7u;
-
-uint32_t TimesX(uint32_t r) {
-    return (r & 0x80000000u) ? (r << 1) ^ kPolynomial : r << 1;
-}
-
-// a * b mod P, b's terms taken from the highest down.
-uint32_t MultiplyModP(uint32_t a, uint32_t b) {
-    uint32_t product = 0;
-    for (int bit = 31; bit >= 0; --bit) {
-        product = TimesX(product);
-        if ((b >> bit) & 1) product ^= a;
-    }
-    return product;
-}
-
-// x^(8 * bytes) mod P, by repeated squaring of x^8.
-uint32_t ShiftByBytes(uint64_t bytes) {
-    uint32_t result = 1, power = 0x100;
-    for (; bytes; bytes >>= 1) {
-        if (bytes & 1) result = MultiplyModP(result, power);
-        power = MultiplyModP(power, power);
-    }
-    return result;
-}
-
-// The register after a, then b, given the register after a and the one
-// after b alone started from zero: the register is linear in its start
-// value and the message, and a start value c goes through n bytes as
-// c * x^(8n) mod P.
-uint32_t JoinCrcs(uint32_t crcA, uint32_t crcB, uint64_t lengthB) {
-    return MultiplyModP(crcA, ShiftByBytes(lengthB)) ^ crcB;
-}
 
 // ---- Read buffers ------------------------------------------------------------
 
@@ -104,7 +66,7 @@ struct PartedRead {
 };
 
 // Reads one part to its length, or to the end of the file if that comes
-// first, and leaves its CRC from the start value in part->crc.
+// first, and leaves its CRC, continued from part->crc, in part->crc.
 void ChecksumPart(PartedRead* read, unsigned index) {
     Part& part = read->parts[index];
     unsigned char* buffer = read->buffers + size_t{index} * kPartBlock;
@@ -151,7 +113,8 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
     const uint64_t blocks = size / kPartBlock;
     for (unsigned i = 0; i < count; ++i) {
         const uint64_t first = blocks * i / count, end = i + 1 == count ? size : blocks * (i + 1) / count * kPartBlock;
-        read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, i == 0 ? kCrcPreset : 0, 0, 0};
+        // Each part's CRC from the preset, as pcrcCombine joins them.
+        read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, kCrcPreset, 0, 0};
     }
     platform::RunParts(count, ChecksumPartOnThread, read);
 
@@ -164,7 +127,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
             break;
         }
         whole = whole && part.done == part.length;
-        if (i > 0) reg = JoinCrcs(reg, part.crc, part.done);
+        if (i > 0) reg = pcrcCombine(reg, part.crc, part.done);
     }
     if (!*error) {
         // Shrunk: once more from the start, to the end as it is now. Grown

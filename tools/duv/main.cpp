@@ -18,7 +18,7 @@ constexpr char kHelp[] =
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
+    "  -V, --version  show the versions of duv and of the loaded library\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read, written or\n"
     "swapped or fails its check, 2 for a bad command, option or argument.\n";
@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     const char* name = argv[1];
     if (Is(name, "-h", "--help")) return PrintHelp();
     if (Is(name, "-V", "--version")) {
-        pfprintf(stdout, "duv (libDUV_Portable) %s\n", DUV_TOOL_VERSION);
+        // The library is the one loaded, which may be newer than the tool.
+        pfprintf(stdout, "duv (libDUV_Portable) %s\nloaded library: libDUV_Portable %s\n",
+                 DUV_TOOL_VERSION, DUV_PortableVersionString());
         return FinishOutput(kExitOk);
     }
     if (Is(name, "help")) return RunHelp(argc - 1, argv + 1);
