@@ -5,9 +5,13 @@
 // these are the ones that only one kind of platform can reach.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include "ArrayListImpl.h"
 #include "PFileWrap.h"
@@ -83,6 +87,43 @@ TEST(Portability, PositionBeyondLongIsAFailureNotAWrappedValue) {
     EXPECT_EQ(rc, DUV_INVALID_STATE);
     EXPECT_EQ(at, 7);
     EXPECT_EQ(thin, -1);
+}
+
+// A file of more than 4 GiB opens by name on every system, 32-bit Linux
+// included, where the library asks for 64-bit file offsets; its bytes past
+// 2^32 read back, and only a position that long cannot hold is a failure.
+TEST(Portability, FileBeyond4GiBOpensByNameAndReadsToItsEnd) {
+    duv_test::TempDir dir;
+    const std::string path = dir.file("sparse");
+    constexpr long long kTail = 4294967296LL;  // 2^32: the file is 2^32 + 3 bytes
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.seekp(kTail);
+        out << "xyz";
+        out.flush();
+        if (!out) GTEST_SKIP() << "the file system cannot hold a sparse file of 4 GiB";
+    }
+    PFile* f = pfopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << std::strerror(errno);
+    char head[4] = {1, 1, 1, 1};
+    size_t count = sizeof head;
+    EXPECT_EQ(PFileRead(f, head, 1, &count), DUV_SUCCESS);
+    EXPECT_EQ(count, sizeof head);
+    EXPECT_EQ(std::string(head, sizeof head), std::string(4, '\0'));
+    ASSERT_EQ(PFileSeek(f, -3, SEEK_END), DUV_SUCCESS);
+    char tail[8] = {};
+    count = sizeof tail;
+    PFileRead(f, tail, 1, &count);
+    EXPECT_EQ(std::string(tail, count), "xyz");
+    long at = 7;
+    if (sizeof(long) > 4) {
+        EXPECT_EQ(PFileGetPosition(f, &at), DUV_SUCCESS);
+        EXPECT_EQ(static_cast<long long>(at), kTail + 3);
+    } else {
+        EXPECT_EQ(PFileGetPosition(f, &at), DUV_INVALID_STATE);
+        EXPECT_EQ(at, 7);
+    }
+    pfclose(f);
 }
 
 }  // namespace

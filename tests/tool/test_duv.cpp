@@ -165,6 +165,28 @@ TEST_F(DuvTest, CrcOfStandardInputStartsWhereItWasLeft) {
     }
 }
 
+// A file of more than 4 GiB, by name, read in parallel parts, and checked
+// again from a list: every offset and size past 32 bits stays whole. The
+// file is sparse: a hole of 2^32 bytes, then three.
+TEST_F(DuvTest, CrcOfAFileBeyond4GiB) {
+    const std::string path = work_.file("sparse");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.seekp(4294967296LL);
+        out << "xyz";
+        out.flush();
+        if (!out) GTEST_SKIP() << "the file system cannot hold a sparse file of 4 GiB";
+    }
+    // 2^32 zero bytes and "xyz", worked out apart from the library as the
+    // preset times x^(8 * 2^32) modulo the polynomial, then three bytes.
+    const Result r = Run({"crc", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "7fae48d5 4294967299 " + path + "\n");
+    const Result c = Run({"crc", "-c", io_.write("sums", r.out)});
+    EXPECT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(c.out, path + ": OK\n");
+}
+
 TEST_F(DuvTest, CrcGoesOnPastABadFileAndFailsAtTheEnd) {
     const std::string a = Write("a", "123456789");
     const std::string missing = work_.file("missing");

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <limits>
 
 namespace duv_tool::platform {
 
@@ -220,8 +221,9 @@ void ForgetTemporary() { pendingTemp.store(nullptr); }
 // ---- Reading one file in parallel parts ------------------------------
 
 bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
-    // Where off_t has 32 bits, an offset past it would wrap around.
-    constexpr uint64_t kMostOffset = sizeof(off_t) == 4 ? 0x7FFFFFFFu : 0x7FFFFFFFFFFFFFFFu;
+    // An offset past what off_t holds would wrap around; that can only
+    // happen where the build has no 64-bit file offsets.
+    constexpr uint64_t kMostOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
     if (offset > kMostOffset) {
         errno = EOVERFLOW;
         return false;
