@@ -263,6 +263,7 @@ TEST_F(Stream, FormattedWritesReportCountsAndNeverFail) {
     EXPECT_EQ(printTo(readOnly, &n, "%s", "nope"), DUV_SUCCESS) << "a failed write still succeeds";
     EXPECT_LT(n, 0);
     EXPECT_LT(pfprintf(readOnly, "%s", "nope"), 0);
+    EXPECT_LT(pfprintf(readOnly, "%5000d", 1), 0) << "a long text on a stream in error fails too";
     pfclose(readOnly);
 }
 

@@ -5,8 +5,7 @@
 
 /* A Windows DLL names what it exports, and its callers reach those functions
  * through the import table; a caller linking the static library defines
- * DUV_PORTABLE_STATIC and calls them directly. The library's formatting on
- * Windows is the C99 one of the compiler's runtime, checked as such. */
+ * DUV_PORTABLE_STATIC and calls them directly. */
 #if defined(_WIN32)
 #if defined(DUV_PORTABLE_STATIC)
 #define DUV_API
@@ -15,16 +14,23 @@
 #else
 #define DUV_API __declspec(dllimport)
 #endif
-#if defined(__GNUC__) || defined(__clang__)
-#define DUV_PRINTF_FORMAT(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
-#else
-#define DUV_PRINTF_FORMAT(fmt, first)
-#endif
 #elif defined(__GNUC__) || defined(__clang__)
 #define DUV_API __attribute__((visibility("default")))
-#define DUV_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
 #else
 #define DUV_API
+#endif
+
+/* The library's formatting is C99's on every system (%zu, %lld, %a), and is
+ * checked as such. On Windows GCC's plain printf means the legacy runtime's
+ * notation, so it is told gnu_printf; clang refuses gnu_printf there and
+ * checks printf in C99's notation on every target. */
+#if defined(__clang__)
+#define DUV_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#elif defined(__GNUC__) && defined(_WIN32)
+#define DUV_PRINTF_FORMAT(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
+#elif defined(__GNUC__)
+#define DUV_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
 #define DUV_PRINTF_FORMAT(fmt, first)
 #endif
 

@@ -9,25 +9,52 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace duv {
+
+// The formatted text, written with one fwrite: its length, or -1 when the
+// stream takes less of it. Text longer than the local buffer is formatted
+// into the heap, and -1 with ENOMEM when that cannot be had.
+inline int formatThenWrite(std::FILE* file, const char* format, va_list args) {
+    char local[2048];
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(local, sizeof local, format, args);
+    char* text = local;
+    if (n >= 0 && static_cast<size_t>(n) >= sizeof local) {
+        text = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
+        if (text) std::vsnprintf(text, static_cast<size_t>(n) + 1, format, again);
+    }
+    va_end(again);
+    if (n < 0) return -1;
+    if (!text) {
+        errno = ENOMEM;
+        return -1;
+    }
+    const size_t written = std::fwrite(text, 1, static_cast<size_t>(n), file);
+    if (text != local) std::free(text);
+    return written == static_cast<size_t>(n) ? n : -1;
+}
 
 // The C99 formatter of the Windows compiler's runtime counts the characters
 // it hands to the stream whether or not the stream takes them, so a write
 // that fails still returns the full count; only the stream's error
-// indicator tells. The indicator is cleared for the call, so that one set
-// before it does not hide this call's result, and set again after; the
-// stream's own lock, which the formatter takes again, keeps other threads'
-// writes out of the flags meanwhile.
+// indicator tells, and only when it was clear before the call. A stream
+// already in error is given the text formatted beforehand, through fwrite,
+// whose count says what the stream took. The stream's lock, which the
+// runtime's calls take again, keeps other threads' writes out meanwhile.
 inline int formatToStream(std::FILE* file, const char* format, va_list args) {
     _lock_file(file);
-    const int earlierError = file->_flag & _IOERR;
-    file->_flag &= ~_IOERR;
-    const int n = std::vfprintf(file, format, args);
-    const bool failed = (file->_flag & _IOERR) != 0;
-    file->_flag |= earlierError;
+    int n;
+    if (!std::ferror(file)) {
+        n = std::vfprintf(file, format, args);
+        if (std::ferror(file)) n = -1;
+    } else {
+        n = formatThenWrite(file, format, args);
+    }
     _unlock_file(file);
-    return failed ? -1 : n;
+    return n;
 }
 
 // long is 32 bits here while a stream moves over 64: the runtime's ftell
