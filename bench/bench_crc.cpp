@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // CRC: the library's entry point against ISA-L's crc32_ieee (hand-written
-// assembly for this very CRC) at six sizes, from an aligned start and from
-// one byte past it; each internal path by itself, zlib's crc32 (the
-// reflected variant of the same polynomial, the same work per byte) and the
-// cksum command over a file at three sizes; and the string entry point over
-// hash-table keys, against the plain path and GLib's string hash.
+// assembly for this very CRC), zlib's crc32 (the reflected variant of the
+// same polynomial, the same work per byte) and each path of the table by
+// itself, at six sizes, from an aligned start and from one byte past it;
+// the byte loop and the cksum command over 1 MiB; and the string entry
+// point over hash-table keys, against the plain path and GLib's string hash.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -27,7 +27,8 @@
 #include <vector>
 
 #include "pcrc.h"
-#include "pcrc_paths.h"
+#include "crc/paths.h"
+#include "crc/portable.h"
 
 extern char** environ;
 
@@ -77,44 +78,9 @@ void Crc_byteLoop(benchmark::State& state) {
     run(state, [](const unsigned char* p, size_t n) { return pcrc::updateBytewise(0xFFFFFFFFu, p, n); });
 }
 
-void Crc_sliced(benchmark::State& state) {
-    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateSliced(0xFFFFFFFFu, p, n); });
-}
-
-void Crc_folded(benchmark::State& state) {
-#if PCRC_HAVE_FOLDING
-    if (!pcrc::haveFolding()) {
-        state.SkipWithError("no carry-less multiply on this processor");
-        return;
-    }
-    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateFolded(0xFFFFFFFFu, p, n); });
-#else
-    state.SkipWithError("no folding path on this platform");
-#endif
-}
-
-void Crc_foldedMid(benchmark::State& state) {
-#if PCRC_HAVE_FOLDING
-    if (!pcrc::haveMidFolding()) {
-        state.SkipWithError("no 256-bit carry-less multiply on this processor");
-        return;
-    }
-    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateFoldedMid(0xFFFFFFFFu, p, n); });
-#else
-    state.SkipWithError("no folding path on this platform");
-#endif
-}
-
-void Crc_foldedWide(benchmark::State& state) {
-#if PCRC_HAVE_FOLDING
-    if (!pcrc::haveWideFolding()) {
-        state.SkipWithError("no 512-bit carry-less multiply on this processor");
-        return;
-    }
-    run(state, [](const unsigned char* p, size_t n) { return pcrc::updateFoldedWide(0xFFFFFFFFu, p, n); });
-#else
-    state.SkipWithError("no folding path on this platform");
-#endif
+// One path of the table by itself.
+void Crc_path(benchmark::State& state, const pcrc::Path* path) {
+    run(state, [path](const unsigned char* p, size_t n) { return path->run(0xFFFFFFFFu, p, n); });
 }
 
 // ISA-L inverts on the way in and on the way out, the library does neither.
@@ -185,28 +151,32 @@ void Crc_cksum(benchmark::State& state) {
     state.SetLabel("1 MiB read 256 times from a cached file");
 }
 
-// Against ISA-L: each size from the aligned start and from one byte past it,
-// the two taking turns at each, so that the load of a shared machine,
-// which drifts over seconds, falls on both alike.
-const bool againstIsal = [] {
+// Against ISA-L and zlib, and against each path of the table that this
+// processor has, called by itself: each size from the aligned start and
+// from one byte past it, all of them taking turns at each, so that the load
+// of a shared machine, which drifts over seconds, falls on them alike.
+const bool againstPeers = [] {
+    const pcrc::Path& chosen = pcrc::firstPresent(pcrc::updatePaths());
+    benchmark::AddCustomContext("crc_path", chosen.name);
+    std::printf("CRC path chosen on this processor: %s\n", chosen.name);
     for (int64_t size : {64, 256, 1024, 4096, 64 << 10, 1 << 20}) {
         for (int64_t offset : {0, 1}) {
             benchmark::RegisterBenchmark("Crc/duv", Crc_duv)->Args({size, offset});
             benchmark::RegisterBenchmark("Crc/isa-l", Crc_isal)->Args({size, offset});
+            benchmark::RegisterBenchmark("Crc/zlib-crc32", Crc_zlib)->Args({size, offset});
+            for (const pcrc::Path& path : pcrc::updatePaths()) {
+                if (!path.present()) continue;
+                benchmark::RegisterBenchmark((std::string("Crc/") + path.name).c_str(), Crc_path, &path)
+                    ->Args({size, offset});
+            }
         }
     }
     return true;
 }();
 
-// Against the internal paths and the other peers.
-#define CRC_SIZES ArgsProduct({{64, 4096, 1 << 20}, {0}})
-BENCHMARK(Crc_duv)->Name("CrcPaths/duv")->CRC_SIZES;
-BENCHMARK(Crc_byteLoop)->Name("CrcPaths/byte-loop")->CRC_SIZES;
-BENCHMARK(Crc_sliced)->Name("CrcPaths/slicing-by-16")->CRC_SIZES;
-BENCHMARK(Crc_folded)->Name("CrcPaths/folding-128")->CRC_SIZES;
-BENCHMARK(Crc_foldedMid)->Name("CrcPaths/folding-256")->CRC_SIZES;
-BENCHMARK(Crc_foldedWide)->Name("CrcPaths/folding-512")->CRC_SIZES;
-BENCHMARK(Crc_zlib)->Name("CrcPaths/zlib-crc32")->CRC_SIZES;
+// The byte loop, the reference, and cksum, whole processes.
+BENCHMARK(Crc_duv)->Name("CrcPaths/duv")->Args({1 << 20, 0});
+BENCHMARK(Crc_byteLoop)->Name("CrcPaths/byte-loop")->Args({1 << 20, 0});
 BENCHMARK(Crc_cksum)->Name("CrcPaths/cksum")->Args({1 << 20, 0})->UseManualTime()->Iterations(20);
 
 // Keys of the hash table's benchmark: "key:" and a 64-bit number of any

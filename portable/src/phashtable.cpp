@@ -8,7 +8,7 @@
 
 #include "DUV_ReturnCode.h"
 #include "LCHAR.h"
-#include "pcrc_paths.h"
+#include "crc/entry.h"
 #include "plogInternal.h"
 
 static_assert(PHASHTABLE_BLOCK_ENTRIES == 16);

@@ -72,6 +72,128 @@ constexpr uint32_t combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB) {
     return multiplyModP(crcA ^ kPreset, shiftByBytes(lengthB)) ^ crcB;
 }
 
+// ---- The byte table ----------------------------------------------------------
+
+// Byte value i in the top of the register, shifted through eight times.
+constexpr uint32_t tableEntry(uint32_t i) {
+    uint32_t r = i << 24;
+    for (int bit = 0; bit < 8; ++bit) r = timesX(r);
+    return r;
+}
+
+using Table = std::array<uint32_t, 256>;
+
+constexpr Table makeByteTable() {
+    Table table{};
+    for (uint32_t i = 0; i < table.size(); ++i) table[i] = tableEntry(i);
+    return table;
+}
+
+inline constexpr Table crcTable = makeByteTable();
+
+static_assert(crcTable[0] == 0x00000000u);
+static_assert(crcTable[1] == 0x04C11DB7u);
+static_assert(crcTable[2] == 0x09823B6Eu);
+static_assert(crcTable[3] == 0x0D4326D9u);
+static_assert(crcTable[255] == 0xB1F740B4u);
+
+constexpr uint32_t feedByte(uint32_t r, unsigned char b) {
+    return (r << 8) ^ crcTable[(r >> 24) ^ b];
+}
+
+// ---- Constants of folding by carry-less multiplication ---------------------
+
+// The 33-bit polynomial P itself, with its x^32 term.
+constexpr uint64_t kFullPolynomial = (uint64_t{1} << 32) | kPolynomial;
+
+// Carry-less a * b: the high and low 64 bits of the 127-bit product.
+struct Product {
+    uint64_t high, low;
+};
+constexpr Product clmul(uint64_t a, uint64_t b) {
+    Product p{0, 0};
+    for (int i = 0; i < 64; ++i) {
+        if ((b >> i) & 1) {
+            p.low ^= a << i;
+            if (i) p.high ^= a >> (64 - i);
+        }
+    }
+    return p;
+}
+
+// floor(x^64 / P), by long division, for the Barrett step that turns the
+// last 64 bits into the register.
+constexpr uint64_t barrettQuotient() {
+    uint64_t rem = 0, quotient = 0;
+    for (int i = 64; i >= 0; --i) {
+        rem = (rem << 1) | (i == 64 ? 1u : 0u);
+        if (rem & (uint64_t{1} << 32)) {
+            quotient |= uint64_t{1} << i;
+            rem ^= kFullPolynomial;
+        }
+    }
+    return quotient;
+}
+
+inline constexpr uint64_t kBarrett = barrettQuotient();
+// x^64 = kBarrett * P + s with s of degree below 32.
+static_assert(clmul(kBarrett, kFullPolynomial).high == 1 && (clmul(kBarrett, kFullPolynomial).low >> 32) == 0);
+
+// floor(x^96 / P) less its x^64 term, for the Barrett step on 96 bits.
+constexpr uint64_t barrettQuotient96() {
+    uint64_t rem = 0, quotient = 0;
+    for (int i = 96; i >= 0; --i) {
+        rem = (rem << 1) | (i == 96 ? 1u : 0u);
+        if (rem & (uint64_t{1} << 32)) {
+            if (i < 64) quotient |= uint64_t{1} << i;
+            rem ^= kFullPolynomial;
+        }
+    }
+    return quotient;
+}
+
+inline constexpr uint64_t kBarrett96 = barrettQuotient96();
+// x^96 = (x^64 + kBarrett96) * P + s with s of degree below 32.
+static_assert((clmul(kBarrett96, kFullPolynomial).high ^ kFullPolynomial) == uint64_t{1} << 32 &&
+              (clmul(kBarrett96, kFullPolynomial).low >> 32) == 0);
+
+// The pair of multipliers that carries a 128-bit lane d bits further along
+// the message: with X = H * x^64 + L, X * x^d = H * x^(d+64) + L * x^d, and
+// both powers reduce to 32 bits, so each product stays within 96 bits.
+struct FoldPair {
+    uint64_t high, low;
+};
+constexpr FoldPair foldBy(unsigned bits) {
+    return {xPowMod(bits + 64), xPowMod(bits)};
+}
+
+// Lane j counted back from the last whole lane of a message (j = 0), times
+// x^32 as the register takes it: H * x^(128j+96) + L * x^(128j+32), each
+// multiplier reduced to 32 bits, so the two products stay within 96 bits.
+constexpr FoldPair toEnd(size_t j) {
+    return foldBy(static_cast<unsigned>(128 * j + 32));
+}
+
+// A FoldPair as a vector register holds it in memory: the low multiplier
+// first.
+struct LaneMultipliers {
+    uint64_t low, high;
+};
+static_assert(sizeof(LaneMultipliers) == 16);
+
+// The multipliers that carry lanes count - 1 down to 0 to the end, in that
+// order, so that those of a lane at distance j and of the lanes after it
+// are one load starting at entry count - 1 - j.
+template <size_t count>
+constexpr std::array<LaneMultipliers, count> makeToEndTable() {
+    std::array<LaneMultipliers, count> table{};
+    for (size_t k = 0; k < count; ++k) {
+        const FoldPair pair = toEnd(count - 1 - k);
+        table[k] = {pair.low, pair.high};
+    }
+    return table;
+}
+
 static_assert(xPowMod(31) == 0x80000000u && xPowMod(32) == kPolynomial);
 static_assert(shiftByBytes(0) == 1 && shiftByBytes(4) == kPolynomial);
 static_assert(shiftByBytes(100) == xPowMod(800));

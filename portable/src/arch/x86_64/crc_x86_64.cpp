@@ -1,0 +1,473 @@
+// SPDX-License-Identifier: MIT
+// The CRC on x86-64: folding by carry-less multiplication on 128-bit,
+// 256-bit and 512-bit registers, and short strings found and reduced in
+// vector registers. Each kernel is compiled for the instructions it needs
+// by a target attribute, so the build stays portable; the table at the end
+// says which of them this processor has, from one reading of its features.
+#include <cpuid.h>
+#include <immintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "crc/core.h"
+#include "crc/paths.h"
+#include "crc/portable.h"
+
+namespace pcrc {
+namespace {
+
+// ---- What this processor has -------------------------------------------------
+
+struct Features {
+    bool fold128;  // PCLMULQDQ, and SSSE3 for the byte reversal
+    bool fold256;  // VPCLMULQDQ and AVX2, with the system saving 256-bit state
+    bool fold512;  // VPCLMULQDQ, AVX-512 F and BW, with the 512-bit and mask state
+};
+
+Features readFeatures() {
+    constexpr unsigned kOsXsave = 1u << 27;                 // leaf 1, ecx
+    constexpr unsigned kAvx = 1u << 28;                     // leaf 1, ecx
+    constexpr unsigned kAvx2 = 1u << 5;                     // leaf 7, ebx
+    constexpr unsigned kAvx512F = 1u << 16;                 // leaf 7, ebx
+    constexpr unsigned kAvx512BW = 1u << 30;                // leaf 7, ebx
+    constexpr unsigned kVpclmulqdq = 1u << 10;              // leaf 7, ecx
+    constexpr unsigned kYmmState = 0x2u | 0x4u;             // XCR0
+    constexpr unsigned kZmmState = kYmmState | 0xE0u;       // XCR0
+    Features f{};
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return f;
+    f.fold128 = (ecx & bit_PCLMUL) && (ecx & bit_SSSE3);
+    if (!f.fold128 || (ecx & (kOsXsave | kAvx)) != (kOsXsave | kAvx)) return f;
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) || !(ecx & kVpclmulqdq)) return f;
+    f.fold256 = (ebx & kAvx2) && (xcr0 & kYmmState) == kYmmState;
+    f.fold512 = (ebx & (kAvx512F | kAvx512BW)) == (kAvx512F | kAvx512BW) && (xcr0 & kZmmState) == kZmmState;
+    return f;
+}
+
+// Read on the first question and kept.
+const Features& features() {
+    static const Features f = readFeatures();
+    return f;
+}
+
+// ---- Folding four lanes of 128 bits ------------------------------------------
+
+// Four 16-byte lanes are folded at once, so that the multiplications of one
+// block do not wait on those of the block before it. Shorter inputs do not
+// repay the set-up and the final reduction.
+constexpr size_t kFoldLanes = 4;
+constexpr size_t kFoldBlock = 16 * kFoldLanes;
+constexpr size_t kFoldMinimum = kFoldBlock;
+
+#define PCRC_FOLD_TARGET __attribute__((target("pclmul,ssse3")))
+
+inline constexpr FoldPair kFoldBlockPair = foldBy(8 * kFoldBlock);
+inline constexpr FoldPair kFold128 = foldBy(128);
+inline constexpr FoldPair kFold256 = foldBy(256);
+inline constexpr FoldPair kFold384 = foldBy(384);
+
+PCRC_FOLD_TARGET inline __m128i foldPair(FoldPair pair) {
+    return _mm_set_epi64x(static_cast<long long>(pair.high), static_cast<long long>(pair.low));
+}
+
+// Sixteen bytes as one 128-bit polynomial: the first byte in the top bits.
+PCRC_FOLD_TARGET inline __m128i loadLane(const unsigned char* p) {
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+PCRC_FOLD_TARGET inline __m128i fold(__m128i x, __m128i pair) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(x, pair, 0x11), _mm_clmulepi64_si128(x, pair, 0x00));
+}
+
+// The register left by a message congruent to x (a 128-bit lane that ends
+// where the message ends): x * x^32 mod P.
+PCRC_FOLD_TARGET inline uint32_t reduceLane(__m128i x) {
+    // x = A * x^64 + B, so x * x^32 = A * x^96 + B * x^32: fold A down.
+    const __m128i k96 = _mm_cvtsi64_si128(static_cast<long long>(xPowMod(96)));
+    __m128i t = _mm_xor_si128(_mm_clmulepi64_si128(x, k96, 0x01), _mm_slli_si128(_mm_move_epi64(x), 4));
+    // t has 96 bits, C * x^64 + D with C of 32 bits: fold C down.
+    const __m128i k64 = _mm_cvtsi64_si128(static_cast<long long>(xPowMod(64)));
+    const __m128i u = _mm_xor_si128(_mm_clmulepi64_si128(t, k64, 0x01), _mm_move_epi64(t));
+    // Barrett: the quotient u / P is floor(floor(u / x^32) * floor(x^64 / P) / x^32),
+    // exactly, and the remainder is u minus quotient times P, of which only
+    // the low 32 bits are wanted.
+    const __m128i mu = _mm_cvtsi64_si128(static_cast<long long>(kBarrett));
+    const __m128i poly = _mm_cvtsi64_si128(static_cast<long long>(kFullPolynomial));
+    const __m128i q = _mm_srli_epi64(_mm_clmulepi64_si128(_mm_srli_epi64(u, 32), mu, 0x00), 32);
+    const __m128i r = _mm_xor_si128(u, _mm_clmulepi64_si128(q, poly, 0x00));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(r));
+}
+
+// The rest of a message after the lanes have been folded into x: whole
+// 16-byte pieces folded in one at a time, the lane reduced to the register,
+// and the last few bytes fed one by one.
+PCRC_FOLD_TARGET inline uint32_t finishFolded(__m128i x, const unsigned char* p, size_t n) {
+    const __m128i by128 = foldPair(kFold128);
+    for (; n >= 16; p += 16, n -= 16) x = _mm_xor_si128(fold(x, by128), loadLane(p));
+    return updateBytewise(reduceLane(x), p, n);
+}
+
+// Lanes that stand 384, 256, 128 and 0 bits before the end of what has been
+// read, folded onto the last.
+PCRC_FOLD_TARGET inline __m128i foldFourLanes(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return _mm_xor_si128(_mm_xor_si128(fold(a, foldPair(kFold384)), fold(b, foldPair(kFold256))),
+                         _mm_xor_si128(fold(c, foldPair(kFold128)), d));
+}
+
+PCRC_FOLD_TARGET inline uint32_t updateFolded(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < kFoldMinimum) return updateSliced(crc, p, n);
+
+    // Started from crc, the register acts as if crc were XORed into the
+    // first four bytes and the message then run from zero.
+    __m128i lane[kFoldLanes];
+    for (size_t i = 0; i < kFoldLanes; ++i) lane[i] = loadLane(p + 16 * i);
+    lane[0] = _mm_xor_si128(lane[0], _mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
+    p += kFoldBlock;
+    n -= kFoldBlock;
+
+    const __m128i byBlock = foldPair(kFoldBlockPair);
+    for (; n >= kFoldBlock; p += kFoldBlock, n -= kFoldBlock) {
+        for (size_t i = 0; i < kFoldLanes; ++i) lane[i] = _mm_xor_si128(fold(lane[i], byBlock), loadLane(p + 16 * i));
+    }
+    return finishFolded(foldFourLanes(lane[0], lane[1], lane[2], lane[3]), p, n);
+}
+
+
+// ---- Folding, two lanes to a 256-bit register ------------------------------
+
+// A processor with VPCLMULQDQ and AVX2 but without AVX-512 multiplies two
+// lane pairs in one instruction: four registers carry 128 bytes per step.
+// Then every lane left, in the registers and in the input, is carried
+// straight to the end of the whole lanes and reduced to 96 bits in one pass
+// of independent products, rather than folded onto one lane and down in a
+// chain as above; that pass is what makes short inputs fast. Four
+// registers, not eight: eight were no faster from 1 KiB up and slower below
+// (docs/performance.md, "CRC").
+constexpr size_t kMidRegisters = 4;
+constexpr size_t kMidBlock = 32 * kMidRegisters;
+// The one-pass reduction meets lanes up to this far from the end: those of
+// the 512-bit path's registers and the fewer than sixteen after them.
+constexpr size_t kToEndDistances = 31;
+inline constexpr auto toEndTable = makeToEndTable<kToEndDistances>();
+
+#define PCRC_MID_TARGET __attribute__((target("pclmul,ssse3,avx2,vpclmulqdq")))
+
+PCRC_MID_TARGET inline __m256i midPair(FoldPair pair) {
+    const auto h = static_cast<long long>(pair.high), l = static_cast<long long>(pair.low);
+    return _mm256_set_epi64x(h, l, h, l);
+}
+
+PCRC_MID_TARGET inline __m256i loadMid(const unsigned char* p) {
+    // Byte i of each lane takes byte 15 - i, as in loadLane.
+    const __m256i reverse = _mm256_set_epi64x(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607,
+                                              0x08090A0B0C0D0E0F);
+    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
+}
+
+PCRC_MID_TARGET inline __m256i foldMid(__m256i x, __m256i pair) {
+    return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, pair, 0x11), _mm256_clmulepi64_epi128(x, pair, 0x00));
+}
+
+// Lanes j (low half) and j - 1 (high half) carried to the end.
+PCRC_MID_TARGET inline __m256i toEndMid(__m256i x, size_t j) {
+    return foldMid(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&toEndTable[kToEndDistances - 1 - j])));
+}
+
+// The register left by v, of fewer than 96 bits: v mod P, by Barrett with
+// T = floor(v / x^32). The quotient Q = floor(T * floor(x^96 / P) / x^64)
+// is exact, and is T + floor(T * M / x^64) with M the quotient less its x^64
+// term; the remainder's low 32 bits are v's less those of Q * P, where P's
+// x^32 term adds none. Q's two terms are multiplied by P side by side.
+PCRC_MID_TARGET inline uint32_t reduce96(__m128i v) {
+    const __m128i mu = _mm_cvtsi64_si128(static_cast<long long>(kBarrett96));
+    const __m128i poly = _mm_cvtsi64_si128(static_cast<long long>(kPolynomial));
+    const __m128i t = _mm_srli_si128(v, 4);
+    const __m128i tm = _mm_clmulepi64_si128(t, mu, 0x00);
+    const __m128i r = _mm_xor_si128(_mm_clmulepi64_si128(t, poly, 0x00), _mm_clmulepi64_si128(tm, poly, 0x01));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(v, r)));
+}
+
+// The one pass that ends both folding paths: sum0 and sum1 hold lanes
+// already carried to the end; the lanes whole lanes at p and the tail bytes
+// after them are the rest of the message. Two sums, so that the pass is not
+// one chain of XORs.
+PCRC_MID_TARGET inline uint32_t finishToEnd(__m256i sum0, __m256i sum1, const unsigned char* p, size_t lanes,
+                                            size_t tail) {
+    for (; lanes >= 4; p += 64, lanes -= 4) {
+        sum0 = _mm256_xor_si256(sum0, toEndMid(loadMid(p), lanes - 1));
+        sum1 = _mm256_xor_si256(sum1, toEndMid(loadMid(p + 32), lanes - 3));
+    }
+    if (lanes >= 2) {
+        sum1 = _mm256_xor_si256(sum1, toEndMid(loadMid(p), lanes - 1));
+        p += 32;
+        lanes -= 2;
+    }
+    const __m256i sum = _mm256_xor_si256(sum0, sum1);
+    __m128i v = _mm_xor_si128(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    if (lanes) {
+        // The last whole lane, at distance 0.
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&toEndTable.back()));
+        v = _mm_xor_si128(v, fold(loadLane(p), last));
+        p += 16;
+    }
+    const uint32_t reg = reduce96(v);
+    return tail ? updateSliced(reg, p, tail) : reg;
+}
+
+PCRC_MID_TARGET uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < 32) return updateSliced(crc, p, n);
+
+    // Started from crc, the register acts as if crc were XORed into the
+    // first four bytes (the top of the first lane) and run from zero.
+    const __m256i seed = _mm256_set_epi32(0, 0, 0, 0, static_cast<int>(crc), 0, 0, 0);
+    size_t lanes = n / 16;
+    if (lanes < 2 * kMidRegisters) {
+        const __m256i first = toEndMid(_mm256_xor_si256(loadMid(p), seed), lanes - 1);
+        return finishToEnd(first, _mm256_setzero_si256(), p + 32, lanes - 2, n % 16);
+    }
+    __m256i reg[kMidRegisters];
+    for (size_t i = 0; i < kMidRegisters; ++i) reg[i] = loadMid(p + 32 * i);
+    reg[0] = _mm256_xor_si256(reg[0], seed);
+    p += kMidBlock;
+    lanes -= 2 * kMidRegisters;
+    const __m256i byBlock = midPair(foldBy(8 * kMidBlock));
+    for (; lanes >= 2 * kMidRegisters; p += kMidBlock, lanes -= 2 * kMidRegisters) {
+        for (size_t i = 0; i < kMidRegisters; ++i) reg[i] = _mm256_xor_si256(foldMid(reg[i], byBlock), loadMid(p + 32 * i));
+    }
+    const size_t last = lanes + 2 * kMidRegisters - 1;
+    const __m256i sum0 = _mm256_xor_si256(toEndMid(reg[0], last), toEndMid(reg[2], last - 4));
+    const __m256i sum1 = _mm256_xor_si256(toEndMid(reg[1], last - 2), toEndMid(reg[3], last - 6));
+    return finishToEnd(sum0, sum1, p, lanes, n % 16);
+}
+
+// ---- The same folding, four lanes to a 512-bit register --------------------
+
+// Four registers of four lanes each carry 256 bytes per step; the lanes of
+// one register are consecutive 16-byte pieces, so the whole register moves
+// by one distance. The registers' lanes and the rest of the input then go
+// through the 256-bit path's one pass to the end, so the path costs no more
+// than that one after its main loop. Shorter inputs go to the 256-bit path
+// whole: below kWideBreakEven it is the faster (docs/performance.md).
+constexpr size_t kWideRegisters = 4;
+constexpr size_t kWideBlock = 64 * kWideRegisters;
+constexpr size_t kWideBreakEven = 640;
+static_assert(kWideBreakEven >= kWideBlock);
+
+#define PCRC_WIDE_TARGET __attribute__((target("pclmul,ssse3,avx2,avx512f,avx512bw,vpclmulqdq")))
+
+// The same 128-bit pattern in every lane. Spelt out rather than broadcast:
+// GCC 12 warns about the undefined start value inside the broadcast and
+// extract intrinsics.
+PCRC_WIDE_TARGET inline __m512i everyLane(uint64_t high, uint64_t low) {
+    const auto h = static_cast<long long>(high), l = static_cast<long long>(low);
+    return _mm512_set_epi64(h, l, h, l, h, l, h, l);
+}
+
+PCRC_WIDE_TARGET inline __m512i reverseLanes(__m512i x) {
+    // Byte i of each lane takes byte 15 - i, as in loadLane.
+    return _mm512_shuffle_epi8(x, everyLane(0x0001020304050607u, 0x08090A0B0C0D0E0Fu));
+}
+
+PCRC_WIDE_TARGET inline __m512i loadWide(const unsigned char* p) {
+    return reverseLanes(_mm512_load_si512(p));
+}
+
+PCRC_WIDE_TARGET inline __m512i foldWide(__m512i x, __m512i pair) {
+    return _mm512_xor_si512(_mm512_clmulepi64_epi128(x, pair, 0x11), _mm512_clmulepi64_epi128(x, pair, 0x00));
+}
+
+// Lanes j to j - 3, low to high, carried to the end.
+PCRC_WIDE_TARGET inline __m512i toEndWide(__m512i x, size_t j) {
+    return foldWide(x, _mm512_loadu_si512(&toEndTable[kToEndDistances - 1 - j]));
+}
+
+PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < kWideBreakEven) return updateFoldedMid(crc, p, n);
+
+    // Every load starts on a 64-byte boundary, the first at or before p.
+    // The bytes before p, masked off, read as zeros, and zeros ahead of a
+    // message run from a zero register leave it at zero; crc goes into the
+    // message's own first four bytes, wherever in the first two blocks they
+    // fall.
+    const size_t skip = reinterpret_cast<uintptr_t>(p) % 64;
+    const unsigned char* a = p - skip;
+    size_t left = n + skip;
+    alignas(64) unsigned char seed[128] = {};
+    for (size_t i = 0; i < 4; ++i) seed[skip + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    __m512i reg[kWideRegisters];
+    reg[0] = reverseLanes(_mm512_xor_si512(_mm512_maskz_loadu_epi8(~uint64_t{0} << skip, a), _mm512_load_si512(seed)));
+    reg[1] = reverseLanes(_mm512_xor_si512(_mm512_load_si512(a + 64), _mm512_load_si512(seed + 64)));
+    for (size_t i = 2; i < kWideRegisters; ++i) reg[i] = loadWide(a + 64 * i);
+    a += kWideBlock;
+    left -= kWideBlock;
+
+    const __m512i byBlock = everyLane(foldBy(8 * kWideBlock).high, foldBy(8 * kWideBlock).low);
+    for (; left >= kWideBlock; a += kWideBlock, left -= kWideBlock) {
+        for (size_t i = 0; i < kWideRegisters; ++i) reg[i] = _mm512_xor_si512(foldWide(reg[i], byBlock), loadWide(a + 64 * i));
+    }
+
+    // Lane i of the last block stands 15 - i lanes before the last whole
+    // lane of the registers, and lanes more before the input's.
+    const size_t lanes = left / 16, last = lanes + 4 * kWideRegisters - 1;
+    const __m512i sum = _mm512_xor_si512(_mm512_xor_si512(toEndWide(reg[0], last), toEndWide(reg[1], last - 4)),
+                                         _mm512_xor_si512(toEndWide(reg[2], last - 8), toEndWide(reg[3], last - 12)));
+    // Through memory, not the extract intrinsic (see everyLane).
+    alignas(64) __m256i halves[2];
+    _mm512_store_si512(halves, sum);
+    return finishToEnd(halves[0], halves[1], a, lanes, left % 16);
+}
+
+// ---- Strings of up to 32 characters -----------------------------------------
+
+// Hash-table keys are short strings. Finding the length first and then
+// slicing costs a call and about a hundred instructions for a key of 15
+// characters; here the characters are found and put in order in vector
+// registers and reduced by multiplication. Called in a loop by itself the
+// hash gains little (bench "CrcString"), but a lookup of a million keys,
+// which waits on memory, overlaps the more lookups the less each does
+// before its loads (docs/performance.md, the hash table's absent keys).
+
+constexpr size_t kShortString = 32;
+
+// The register after n zero bytes run from the preset. The register is
+// linear in what it was started from and in the message, so a message of n
+// bytes leaves this XOR what the message alone leaves from zero.
+inline constexpr auto kPresetShare = [] {
+    std::array<uint32_t, kShortString + 1> share{};
+    uint32_t r = 0xFFFFFFFFu;
+    for (auto& s : share) {
+        s = r;
+        r = feedByte(r, 0);
+    }
+    return share;
+}();
+
+// The compiler's own byte vector, for the wrapping byte arithmetic: the
+// intrinsics for it are refused by the static checks.
+using ByteLanes = signed char __attribute__((vector_size(16)));
+
+// Shuffle indices that take the bytes from position i of a block down:
+// lane j holds i - j, and those below 0, with their top bit set, give zero.
+PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i downFrom(size_t i) {
+    constexpr ByteLanes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    return reinterpret_cast<__m128i>(static_cast<signed char>(i) - lanes);
+}
+
+// The sixteen bytes that end at position i of block, with the bytes of the
+// block before it above them, as one lane: the byte at i in the lowest
+// place. The indices into the block before are those into this one plus
+// 16, with the top bit set where this block supplies the byte, so that each
+// block gives only its own lanes.
+PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneEndingAt(__m128i before, __m128i block, size_t i) {
+    const __m128i own = downFrom(i);
+    const auto shifted = reinterpret_cast<__m128i>(reinterpret_cast<ByteLanes>(own) + 16);
+    const __m128i other = _mm_or_si128(shifted, _mm_cmpgt_epi8(own, _mm_set1_epi8(-1)));
+    return _mm_or_si128(_mm_shuffle_epi8(block, own), _mm_shuffle_epi8(before, other));
+}
+
+// The lane ending at position i of three consecutive blocks, with zeros
+// ahead of the first. The blocks stay in registers: kept in an array on the
+// stack, written and read back on every call, they made the hash table's
+// lookups of absent keys as slow as with no vector path at all
+// (docs/performance.md).
+PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third, size_t i) {
+    if (i < 16) return laneEndingAt(_mm_setzero_si128(), first, i);
+    if (i < 32) return laneEndingAt(first, second, i - 16);
+    return laneEndingAt(second, third, i - 32);
+}
+
+// Sets *reg to the register for a string of at most kShortString
+// characters, as update(kPreset, s, strlen(s)) leaves it, and is false for
+// a longer string, which it leaves to the other paths. The string is read
+// in the aligned blocks it reaches into, a block only once the one before
+// it has held no terminator: an aligned block that holds a byte of the
+// string lies within that byte's page, and no block wholly past the string
+// is read, which keeps memory checkers quiet. The bytes read outside the
+// string are cleared before they count. Not instrumented by the address
+// and thread sanitizers, which would count those bytes as read.
+PCRC_FOLD_TARGET __attribute__((no_sanitize_address, no_sanitize_thread)) inline bool foldShortString(const char* s, uint32_t* reg) {
+    const size_t offset = reinterpret_cast<uintptr_t>(s) % 16;
+    const auto* aligned = reinterpret_cast<const __m128i*>(s - offset);
+    const __m128i zero = _mm_setzero_si128();
+    // The string's own lanes of the first block, j >= offset: those where
+    // offset - 1 - j is negative.
+    const __m128i ours = _mm_cmplt_epi8(downFrom(offset - 1), zero);
+    const __m128i first = _mm_and_si128(_mm_load_si128(aligned), ours);
+    // Bit j is set where byte j of a block is a terminator; in the first
+    // block, only from the string's start on.
+    const auto terminators = [](__m128i block) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+    };
+    if (const unsigned t = terminators(first) & (0xFFFFu << offset); t != 0) {
+        // One block: its bytes from the last character down, in one shuffle.
+        const auto end = static_cast<size_t>(__builtin_ctz(t));
+        *reg = reduceLane(_mm_shuffle_epi8(first, downFrom(end - 1))) ^ kPresetShare[end - offset];
+        return true;
+    }
+    // Up to two more blocks, kept in registers; a string that goes on past
+    // them is longer than 32 characters.
+    const __m128i second = _mm_load_si128(aligned + 1);
+    __m128i third = zero;
+    size_t end = 0;  // the terminator's position, counted from aligned
+    if (const unsigned t = terminators(second); t != 0) {
+        end = 16 + static_cast<size_t>(__builtin_ctz(t));
+    } else {
+        third = _mm_load_si128(aligned + 2);
+        const unsigned t3 = terminators(third);
+        if (t3 == 0) return false;
+        end = 32 + static_cast<size_t>(__builtin_ctz(t3));
+    }
+    const size_t n = end - offset;
+    if (n > kShortString) return false;
+    __m128i lane = laneOfThree(first, second, third, end - 1);
+    if (n > 16) lane = _mm_xor_si128(fold(laneOfThree(first, second, third, end - 17), foldPair(kFold128)), lane);
+    *reg = reduceLane(lane) ^ kPresetShare[n];
+    return true;
+}
+
+PCRC_FOLD_TARGET uint32_t computeStringFolded(const char* string) {
+    uint32_t reg;
+    return foldShortString(string, &reg) ? reg : computeStringPlain(string);
+}
+
+// ---- The table ---------------------------------------------------------------
+
+bool has128() {
+    return features().fold128;
+}
+bool has256() {
+    return features().fold256;
+}
+bool has512() {
+    return features().fold512;
+}
+
+constexpr Path kPaths[] = {
+    {"folding-512", updateFoldedWide, has512, "VPCLMULQDQ with AVX-512 F and BW"},
+    {"folding-256", updateFoldedMid, has256, "VPCLMULQDQ with AVX2"},
+    {"folding-128", updateFolded, has128, "PCLMULQDQ with SSSE3"},
+    kSlicingPath,
+};
+
+constexpr StringPath kStringPaths[] = {
+    {"folding-128", computeStringFolded, has128, "PCLMULQDQ with SSSE3"},
+    kPlainStringPath,
+};
+
+}  // namespace
+
+std::span<const Path> updatePaths() {
+    return kPaths;
+}
+
+std::span<const StringPath> stringPaths() {
+    return kStringPaths;
+}
+
+}  // namespace pcrc

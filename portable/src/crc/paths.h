@@ -1,0 +1,59 @@
+/* SPDX-License-Identifier: MIT */
+// The table of ways to compute the CRC. Each processor family (a source in
+// arch/NAME/, or generic.cpp where there is none) lists its paths, fastest
+// first, each with its name and whether this processor has it; the entry
+// points take the first one present, and the tests and benchmarks run each
+// one the processor has. A new path is a line in its family's table.
+#ifndef PCRC_CRC_PATHS_H
+#define PCRC_CRC_PATHS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace pcrc {
+
+// Feeds n bytes at p into the register crc and returns it, exactly as the
+// byte loop would.
+using UpdateFn = uint32_t (*)(uint32_t crc, const unsigned char* p, size_t n);
+// The CRC of a NUL-terminated string, from the preset.
+using StringFn = uint32_t (*)(const char* string);
+
+template <typename Fn>
+struct PathOf {
+    const char* name;
+    Fn run;
+    // Whether this processor (and its system) can run it: read from the
+    // family's feature record, which is filled once.
+    bool (*present)();
+    // What it needs, for a report of why it did not run.
+    const char* needs;
+};
+
+using Path = PathOf<UpdateFn>;
+using StringPath = PathOf<StringFn>;
+
+constexpr bool always() {
+    return true;
+}
+
+// This family's paths, fastest first; the last one is always present.
+std::span<const Path> updatePaths();
+std::span<const StringPath> stringPaths();
+
+// The first path of a table that this processor has.
+template <typename Fn>
+const PathOf<Fn>& firstPresent(std::span<const PathOf<Fn>> paths) {
+    for (const auto& path : paths) {
+        if (path.present()) return path;
+    }
+    return paths.back();
+}
+
+// The string path that measures first and then runs the entry point's
+// choice for blocks; the one the other string paths hand long strings to.
+uint32_t computeStringPlain(const char* string);
+
+}  // namespace pcrc
+
+#endif
