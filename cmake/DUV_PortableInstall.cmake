@@ -8,6 +8,7 @@
 #   <libdir>/cmake/DUV_Portable/DUV_PortableConfig.cmake and its version file,
 #     DUV_Portable{Shared,Static}Targets.cmake, DUV_PortableToolTargets.cmake
 #   <libdir>/pkgconfig/DUV_Portable.pc
+#   <mandir>/man3/*.3, the manual pages (DUV_PortableDocs.cmake)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -139,3 +140,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/reference
   DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT Development
   FILES_MATCHING PATTERN "*.md")
+# Section 3: a page per module and a link page per function (duv.1 is the
+# tool's to install).
+if(DUV_HAVE_MANPAGES)
+  install(DIRECTORY ${DUV_MAN_DIR}/man3
+    DESTINATION ${CMAKE_INSTALL_MANDIR}
+    COMPONENT Development
+    FILES_MATCHING PATTERN "*.3")
+endif()

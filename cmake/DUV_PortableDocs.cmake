@@ -1,0 +1,103 @@
+# SPDX-License-Identifier: MIT
+# Manual pages, made at build time by pandoc from the reference pages in
+# docs/reference/, which are their only source: one page per module in
+# section 3, with a link page for each function its headers export, an
+# overview page DUV_Portable(3), and duv(1) when the tool is built.
+#
+#   <build>/man/man3/phashtable.3, PHashTableCreate.3 (".so man3/phashtable.3"), ...
+#   <build>/man/man1/duv.1
+#
+# DUV_MANPAGES=AUTO makes them where pandoc is found; ON requires it.
+if(DUV_INSTALL)
+  set(duv_manpages_default AUTO)
+else()
+  set(duv_manpages_default OFF)
+endif()
+set(DUV_MANPAGES ${duv_manpages_default} CACHE STRING
+  "Make the manual pages with pandoc: ON, OFF, or AUTO (where pandoc is found)")
+set_property(CACHE DUV_MANPAGES PROPERTY STRINGS ON OFF AUTO)
+
+set(DUV_MAN_DIR ${PROJECT_BINARY_DIR}/man)
+set(DUV_HAVE_MANPAGES OFF)
+if(NOT DUV_MANPAGES)
+  return()
+endif()
+find_program(DUV_PANDOC pandoc)
+if(NOT DUV_PANDOC)
+  if(DUV_MANPAGES STREQUAL "AUTO")
+    message(WARNING "pandoc was not found, so no manual pages are made or installed: "
+      "install it (Debian and Ubuntu: apt install pandoc), or configure with "
+      "-DDUV_MANPAGES=OFF to say that none are wanted.")
+    return()
+  endif()
+  message(FATAL_ERROR "DUV_MANPAGES=ON needs pandoc: install it (Debian and Ubuntu: "
+    "apt install pandoc), or configure with -DDUV_MANPAGES=OFF.")
+endif()
+set(DUV_HAVE_MANPAGES ON)
+
+set(duv_reference ${PROJECT_SOURCE_DIR}/docs/reference)
+set(duv_headers ${PROJECT_SOURCE_DIR}/portable/include)
+set(duv_page_script ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableManPage.cmake)
+
+# PAGE SECTION SOURCE [HEADER...]: the headers name the functions that get
+# a link page and that the page must describe.
+set(duv_pages "")
+function(duv_man_page page section source)
+  set(headers "")
+  foreach(header IN LISTS ARGN)
+    list(APPEND headers ${duv_headers}/${header})
+  endforeach()
+  list(JOIN headers "|" header_arg)
+  if(page STREQUAL "DUV_Portable")
+    set(see_also "${DUV_MODULE_PAGES}")
+  elseif(section STREQUAL "1")
+    set(see_also "cksum(1), DUV_Portable(3), pcrc(3), pendian(3)")
+  else()
+    set(see_also "DUV_Portable(3)")
+  endif()
+  set(output ${DUV_MAN_DIR}/man${section}/${page}.${section})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DPANDOC=${DUV_PANDOC} -DSOURCE=${duv_reference}/${source}
+            -DPAGE=${page} -DSECTION=${section} "-DHEADERS=${header_arg}"
+            -DMAN_DIR=${DUV_MAN_DIR} -DVERSION=${PROJECT_VERSION} "-DSEE_ALSO=${see_also}"
+            -P ${duv_page_script}
+    DEPENDS ${duv_reference}/${source} ${headers} ${duv_page_script}
+    COMMENT "Manual page ${page}(${section})"
+    VERBATIM)
+  set(duv_pages ${duv_pages} ${output} PARENT_SCOPE)
+endfunction()
+
+set(duv_modules
+  "DUV_ReturnCode:DUV_ReturnCode.h"
+  "plog:plog.h"
+  "ArrayList:ArrayList.h:ArrayListImpl.h"
+  "phashtable:phashtable.h"
+  "LCHAR:LCHAR.h"
+  "ptypes:ptypes.h"
+  "PFileWrap:PFileWrap.h"
+  "PFileWrapUNIX_OS_Specific:PFileWrapUNIX_OS_Specific.h"
+  "pcrc:pcrc.h"
+  "pendian:pendian.h"
+  "pcputimer:pcputimer.h"
+  "ptimestamp:ptimestamp.h"
+  "PStackSize:PStackSize.h"
+  "pLastError:pLastError.h"
+  "DUV_PortableVersion:version.h.in"
+  "DUV_Portable.hpp")
+set(DUV_MODULE_PAGES "")
+foreach(module IN LISTS duv_modules)
+  string(REGEX REPLACE ":.*" "" page "${module}")
+  list(APPEND DUV_MODULE_PAGES "${page}(3)")
+endforeach()
+list(JOIN DUV_MODULE_PAGES ", " DUV_MODULE_PAGES)
+
+foreach(module IN LISTS duv_modules)
+  string(REPLACE ":" ";" headers "${module}")
+  list(POP_FRONT headers page)
+  duv_man_page(${page} 3 ${page}.md ${headers})
+endforeach()
+duv_man_page(DUV_Portable 3 README.md)
+if(DUV_BUILD_TOOLS)
+  duv_man_page(duv 1 duv.md)
+endif()
+add_custom_target(duv_manpages ALL DEPENDS ${duv_pages})
