@@ -316,26 +316,26 @@ TEST_F(DuvTest, CrcCheckFailsWithTheWrongAlgorithmOrNothingToCheck) {
 
 // Lines around the sizes at which the line buffer grows, names padded with
 // "./" to reach them: a byte written past the buffer shows in the
-// sanitizer build.
+// sanitizer build, a byte lost or added in the verdict's name everywhere.
+// The names lead nowhere, since Windows opens no path of more than 260
+// characters; each verdict is then "FAILED open or read".
 TEST_F(DuvTest, CrcCheckReadsLinesOfEveryLengthAroundTheBufferSize) {
-    Write("f", "123456789");
-    Write("ff", "123456789");
     const std::string prefix = "0376e6e7 9 ";
     const size_t base = work_.path().size() + 1;
     std::string list, verdicts;
     for (size_t length : {255, 256, 257, 511, 512, 513, 1023, 1024, 1025}) {
         const size_t pathLength = length - prefix.size();
         const size_t pads = (pathLength - base - 1) / 2;
-        const std::string name = pathLength - base - 2 * pads == 1 ? "f" : "ff";
+        const std::string name = pathLength - base - 2 * pads == 1 ? "m" : "mm";
         std::string path = work_.path() + "/";
         for (size_t i = 0; i < pads; ++i) path += "./";
         path += name;
         ASSERT_EQ(prefix.size() + path.size(), length);
         list += prefix + path + "\n";
-        verdicts += path + ": OK\n";
+        verdicts += path + ": FAILED open or read\n";
     }
     const Result r = Run({"crc", "-c", Write("sums", list)});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, verdicts);
 }
 

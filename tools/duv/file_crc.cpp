@@ -57,6 +57,17 @@ struct Part {
     int error;  // errno of a failed read, else 0
 };
 
+// Closes a part's reader however the part ends.
+struct FileAtGuard {
+    platform::FileAt* reader;
+    explicit FileAtGuard(platform::FileAt* opened) : reader(opened) {}
+    ~FileAtGuard() {
+        if (reader) platform::CloseFileAt(reader);
+    }
+    FileAtGuard(const FileAtGuard&) = delete;
+    FileAtGuard& operator=(const FileAtGuard&) = delete;
+};
+
 struct PartedRead {
     PFile* file;
     unsigned char* buffers;  // kPartBlock bytes for each part
@@ -70,11 +81,17 @@ struct PartedRead {
 void ChecksumPart(PartedRead* read, unsigned index) {
     Part& part = read->parts[index];
     unsigned char* buffer = read->buffers + size_t{index} * kPartBlock;
+    errno = 0;
+    const FileAtGuard at(platform::OpenFileAt(read->file));
+    if (!at.reader) {
+        part.error = errno ? errno : ENOMEM;
+        return;
+    }
     while (part.done < part.length) {
         const uint64_t left = part.length - part.done;
         size_t count = 0;
-        if (!platform::ReadFileAt(read->file, buffer, left < kPartBlock ? static_cast<size_t>(left) : kPartBlock,
-                        part.start + part.done, &count)) {
+        if (!platform::ReadFileAt(at.reader, buffer, left < kPartBlock ? static_cast<size_t>(left) : kPartBlock,
+                                  part.start + part.done, &count)) {
             part.error = errno;
             return;
         }

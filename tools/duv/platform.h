@@ -111,11 +111,18 @@ void ForgetTemporary();
 
 // ---- Reading one file in parallel parts ------------------------------
 
-// Reads up to count bytes at offset, neither using nor moving the stream's
-// buffer, and sets *done to the number read: 0 only at the end of the file.
-// Any thread may call it on the same file at once. On failure returns false
-// with errno set.
-bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done);
+// A reader of the file open as a stream at any offset, neither using nor
+// moving the stream's buffer. Each thread that reads at once opens one of
+// its own: Windows makes the reads through one handle wait for each other.
+struct FileAt;
+
+// nullptr with errno set.
+FileAt* OpenFileAt(PFile* file);
+void CloseFileAt(FileAt* at);
+
+// Reads up to count bytes at offset and sets *done to the number read: 0
+// only at the end of the file. On failure returns false with errno set.
+bool ReadFileAt(FileAt* at, void* buffer, size_t count, uint64_t offset, size_t* done);
 
 // The number of processors this process may run on, at least 1.
 unsigned UsableProcessorCount();

@@ -220,7 +220,24 @@ void ForgetTemporary() { pendingTemp.store(nullptr); }
 
 // ---- Reading one file in parallel parts ------------------------------
 
-bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
+// pread on one descriptor serves any number of threads at once.
+struct FileAt {
+    int fd;
+};
+
+FileAt* OpenFileAt(PFile* file) {
+    auto* at = static_cast<FileAt*>(malloc(sizeof(FileAt)));
+    if (!at) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    at->fd = fileno(file);
+    return at;
+}
+
+void CloseFileAt(FileAt* at) { free(at); }
+
+bool ReadFileAt(FileAt* at, void* buffer, size_t count, uint64_t offset, size_t* done) {
     // An offset past what off_t holds would wrap around; that can only
     // happen where the build has no 64-bit file offsets.
     constexpr uint64_t kMostOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
@@ -229,7 +246,7 @@ bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t
         return false;
     }
     for (;;) {
-        const ssize_t n = pread(fileno(file), buffer, count, static_cast<off_t>(offset));
+        const ssize_t n = pread(at->fd, buffer, count, static_cast<off_t>(offset));
         if (n >= 0) {
             *done = static_cast<size_t>(n);
             return true;

@@ -354,15 +354,40 @@ void ForgetTemporary() { pendingTemp.store(nullptr); }
 
 // ---- Reading one file in parallel parts ------------------------------
 
-bool ReadFileAt(PFile* file, void* buffer, size_t count, uint64_t offset, size_t* done) {
+// A handle of its own, from ReOpenFile: the reads of one synchronous
+// handle wait for each other, whatever offsets they name. Where the system
+// cannot reopen the file, the stream's own handle serves, only slower.
+struct FileAt {
+    HANDLE handle;
+    bool own;
+};
+
+FileAt* OpenFileAt(PFile* file) {
+    auto* at = static_cast<FileAt*>(malloc(sizeof(FileAt)));
+    if (!at) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    const HANDLE shared = HandleOf(file);
+    at->handle = ReOpenFile(shared, GENERIC_READ, kShareAll, FILE_FLAG_SEQUENTIAL_SCAN);
+    at->own = at->handle != INVALID_HANDLE_VALUE;
+    if (!at->own) at->handle = shared;
+    return at;
+}
+
+void CloseFileAt(FileAt* at) {
+    if (at->own) CloseHandle(at->handle);
+    free(at);
+}
+
+bool ReadFileAt(FileAt* at, void* buffer, size_t count, uint64_t offset, size_t* done) {
     // One call reads at most a DWORD's worth; callers ask for far less.
     const DWORD want = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    OVERLAPPED where = {};
+    where.Offset = static_cast<DWORD>(offset);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (!ReadFile(handle, buffer, want, &got, &at)) {
+    if (!ReadFile(at->handle, buffer, want, &got, &where)) {
         const DWORD error = GetLastError();
         if (error != ERROR_HANDLE_EOF) {
             errno = ErrnoOf(error);
