@@ -7,6 +7,5 @@ set -eu
 locales=build/port-s390x/locale
 mkdir -p "$locales"
 localedef --big-endian -i C -f UTF-8 --no-archive "$locales/C.UTF-8"
-LOCPATH="$(pwd)/$locales"
-export LOCPATH
-sh scripts/port-check s390x -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/s390x-linux-gnu.cmake
+# The test preset points LOCPATH there.
+cmake --workflow --preset s390x

@@ -13,4 +13,4 @@ if ! /usr/i686-linux-gnu/lib/ld-linux.so.2 --library-path /usr/i686-linux-gnu/li
     echo "this kernel does not run 32-bit x86 programs: the i686 suite is not run here"
     exit 0
 fi
-sh scripts/port-check i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-linux-gnu.cmake
+cmake --workflow --preset i686

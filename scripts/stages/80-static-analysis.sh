@@ -4,15 +4,7 @@
 # with its reason, are in .cppcheck-suppressions.
 set -eu
 dir=build/rel-tidy
-cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    -DDUV_BUILD_TESTS=OFF \
-    -DDUV_BUILD_BENCHMARKS=OFF \
-    -DDUV_BUILD_FUZZERS=OFF \
-    -DDUV_BUILD_TOOLS=OFF \
-    -DDUV_BUILD_EXAMPLES=OFF >/dev/null
+cmake --preset tidy >/dev/null
 echo "clang-tidy"
 run-clang-tidy -p "$dir" -quiet -j "$(nproc)" "$(pwd)/portable/src/" >"$dir/clang-tidy.log" 2>&1 || {
     grep -v ' warnings generated\.$' "$dir/clang-tidy.log"

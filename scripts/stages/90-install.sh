@@ -8,46 +8,31 @@
 set -eu
 kind=${DUV_INSTALL_KIND:-shared}
 case $kind in
-    shared) shared=ON ;;
-    static) shared=OFF ;;
+    shared | static) ;;
     *) echo "DUV_INSTALL_KIND must be shared or static, not '$kind'" >&2; exit 2 ;;
 esac
 fail() { echo "install check ($kind): $*" >&2; exit 1; }
+. scripts/lib/install-check.sh
 
 build=build/install-$kind
 work=$(mktemp -d "${TMPDIR:-/tmp}/duv-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
-cmake -S . -B "$build" -G Ninja --no-warn-unused-cli \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=$shared \
-    -DDUV_BUILD_TESTS=OFF \
-    -DDUV_BUILD_EXAMPLES=OFF \
-    -DDUV_BUILD_TOOLS=ON \
-    -DCMAKE_INSTALL_PREFIX="$work/staged" >/dev/null
-cmake --build "$build"
+cmake --preset "install-$kind" >/dev/null
+cmake --build --preset "install-$kind"
 cmake --install "$build" --prefix "$work/staged" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
-# A moved tree must still work: nothing in it may name where it was put.
-mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
-if grep -rlq "$work/staged" "$prefix"; then
-    fail "files that name the staging prefix: $(grep -rl "$work/staged" "$prefix")"
-fi
+move_installed_tree "$work/staged" "$prefix"
 
 pc=$(find "$prefix" -name DUV_Portable.pc)
 [ -n "$pc" ] || fail "no DUV_Portable.pc"
 libdir=$(dirname "$(dirname "$pc")")
-for f in include/DUV_Portable/DUV_Portable.h include/DUV_Portable/DUV_Portable.hpp \
-         include/DUV_Portable/phashtable.h include/DUV_Portable.h include/DUV_Portable.hpp \
-         bin/duv; do
-    [ -f "$prefix/$f" ] || fail "missing $f"
-done
-for f in DUV_PortableConfig.cmake DUV_PortableConfigVersion.cmake; do
-    [ -f "$libdir/cmake/DUV_Portable/$f" ] || fail "missing $f"
-done
+require_files "$prefix" include/DUV_Portable/DUV_Portable.h include/DUV_Portable/DUV_Portable.hpp \
+    include/DUV_Portable/phashtable.h include/DUV_Portable.h include/DUV_Portable.hpp bin/duv
+require_files "$libdir/cmake/DUV_Portable" DUV_PortableConfig.cmake DUV_PortableConfigVersion.cmake
 if [ "$kind" = shared ]; then
     [ -f "$libdir/libDUV_Portable.so.$version" ] || fail "missing libDUV_Portable.so.$version"
     [ "$(readlink "$libdir/libDUV_Portable.so.1")" = "libDUV_Portable.so.$version" ] ||
@@ -110,10 +95,8 @@ cmake --build "$work/examples" >/dev/null
 ctest --test-dir "$work/examples" --output-on-failure --no-tests=error
 
 # The installed tool, found through its own run path.
-out=$("$prefix/bin/duv" crc examples/data/check.txt)
-[ "$out" = "0376e6e7 9 examples/data/check.txt" ] || fail "duv crc printed '$out'"
-"$prefix/bin/duv" swap -s 4 -o "$work/items.swapped" examples/data/items.txt
-[ "$(cat "$work/items.swapped")" = DCBAHGFELKJI ] || fail "duv swap wrote '$(cat "$work/items.swapped")'"
+check_duv_crc "$prefix/bin/duv"
+check_duv_swap "$work" "$prefix/bin/duv"
 # Inside another project's tree, by add_subdirectory and by FetchContent:
 # the library alone, without GoogleTest, the same consumers against its
 # target, and nothing of the enclosing project's changed.

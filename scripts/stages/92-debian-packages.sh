@@ -8,6 +8,7 @@
 # it. DUV_DEB_CHECK=1 runs it there too.
 set -eu
 fail() { echo "debian packages: $*" >&2; exit 1; }
+. scripts/lib/install-check.sh
 packages="libduv-portable1 libduv-portable-dev duv"
 
 installed() {
@@ -91,8 +92,7 @@ if readelf -d "$cc/cpp-static/consumer_cpp" | grep -q libDUV_Portable; then
 fi
 
 # The tool.
-out=$(duv crc examples/data/check.txt)
-[ "$out" = "0376e6e7 9 examples/data/check.txt" ] || fail "duv crc printed '$out'"
+check_duv_crc duv
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $packages >/dev/null
 trap - EXIT INT TERM

@@ -19,14 +19,7 @@ fi
 # The baseline's compiler, at -O0 so that every function keeps debugging
 # information of its own (optimised, identical functions may share one).
 # Source paths are recorded relative to the tree.
-cmake -S . -B "$build" -G Ninja --no-warn-unused-cli \
-    -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-    -DCMAKE_C_FLAGS="-ffile-prefix-map=$PWD/=" \
-    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD/=" \
-    -DBUILD_SHARED_LIBS=ON -DDUV_SANITIZE=OFF \
-    -DDUV_BUILD_TESTS=OFF -DDUV_BUILD_TOOLS=OFF -DDUV_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$build" >/dev/null
+cmake --workflow --preset abi >/dev/null
 
 # The interface as the public headers give it: no private types, no
 # locations and no build paths, so that the file changes only with the ABI.

@@ -1,0 +1,90 @@
+# SPDX-License-Identifier: MIT
+# The install check of a Windows build, sourced by the Windows stages after
+# wine.sh and install-check.sh: the DLL with its import library and the
+# static library, installed side by side into one prefix that is then
+# moved, and used from there alone by C programs through pkg-config and C++
+# programs through find_package, of each kind, all run under Wine. The DLL
+# is found beside the program that uses it (the installed duv.exe) or
+# through WINEPATH (the consumers).
+#
+#   windows_install_check SHARED_TREE STATIC_TREE WORK
+# with the two build trees built (the shared one with the tool), WORK an
+# empty scratch directory, and these set by the stage:
+#   win_toolchain  the toolchain file of both trees
+#   win_binutils   the prefix of the target's binutils (x86_64-w64-mingw32-)
+#   win_cc         the C compiler command for the target
+#   win_cc_static  what a static C link needs besides -static (may be empty)
+#   win_crt        the C runtime's DLLs, an extended regular expression
+windows_install_check() {
+    shared_tree=$1 static_tree=$2 work=$3
+    # Both kinds go into one prefix, the static one first, so that the
+    # duv.exe installed is the shared build's and finds the DLL beside it.
+    cmake --install "$static_tree" --prefix "$work/staged" >/dev/null
+    cmake --install "$shared_tree" --prefix "$work/staged" >/dev/null
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$shared_tree/CMakeCache.txt")
+    [ -n "$version" ] || fail "no project version in $shared_tree/CMakeCache.txt"
+
+    prefix=$work/prefix
+    move_installed_tree "$work/staged" "$prefix"
+    libdir=$prefix/lib
+    require_files "$prefix" include/DUV_Portable/DUV_Portable.h include/DUV_Portable.h \
+        include/DUV_Portable.hpp bin/duv.exe bin/libDUV_Portable.dll lib/libDUV_Portable.dll.a \
+        lib/libDUV_Portable.a lib/pkgconfig/DUV_Portable.pc \
+        lib/cmake/DUV_Portable/DUV_PortableConfig.cmake
+
+    # The DLL and the tool need the system's DLLs alone, and the tool the
+    # library's DLL besides: the compiler's runtime is linked into each.
+    for f in "$prefix/bin/libDUV_Portable.dll" "$prefix/bin/duv.exe"; do
+        others=$(windows_imports "$f" |
+            grep -vE "^(kernel32|user32|advapi32|libduv_portable|$win_crt)\\.dll\$" || true)
+        [ -z "$others" ] || fail "$(basename "$f") needs $(echo $others)"
+    done
+    windows_imports "$prefix/bin/duv.exe" | grep -qx libduv_portable.dll ||
+        fail "duv.exe does not use the DLL"
+
+    # The installed tool, with the DLL beside it.
+    check_duv_crc wine "$prefix/bin/duv.exe"
+    check_duv_swap "$work" wine "$prefix/bin/duv.exe"
+
+    # pkg-config of the build machine, seeing the installed package alone.
+    [ "$(windows_pc --modversion)" = "$version" ] ||
+        fail "pkg-config says $(windows_pc --modversion), the project $version"
+    windows_pc --static --cflags | grep -q -- -DDUV_PORTABLE_STATIC ||
+        fail "pkg-config --static does not define DUV_PORTABLE_STATIC"
+
+    # A consumer of each kind in each language, built and run: the shared
+    # ones find the DLL through WINEPATH, the static ones must not import
+    # it. A static link takes the archive (-static: the linker would prefer
+    # the import library) and the compiler's runtime with it.
+    for kind in shared static; do
+        if [ "$kind" = shared ]; then pc_static=; link_static=; components=; else
+            pc_static=--static; link_static="-static $win_cc_static"; components=static; fi
+        # shellcheck disable=SC2046,SC2086
+        $win_cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
+            $(windows_pc $pc_static --cflags) $(windows_pc $pc_static --libs) $link_static \
+            -o "$work/consumer_c-$kind.exe"
+        # The toolchain confines packages to the cross root, so the
+        # package's own directory is named.
+        cmake -S tests/install -B "$work/cpp-$kind" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$win_toolchain" \
+            -DDUV_Portable_DIR="$libdir/cmake/DUV_Portable" \
+            -DDUV_CONSUMER_COMPONENTS="$components" >/dev/null
+        cmake --build "$work/cpp-$kind" >"$work/cpp-$kind.log" 2>&1 || {
+            cat "$work/cpp-$kind.log"
+            fail "the C++ consumers ($kind) do not build"
+        }
+        for program in "$work/consumer_c-$kind.exe" "$work/cpp-$kind/consumer_cpp.exe"; do
+            if windows_imports "$program" | grep -qx libduv_portable.dll; then
+                [ "$kind" = shared ] || fail "$(basename "$program") imports the DLL"
+            else
+                [ "$kind" = static ] || fail "$(basename "$program") does not import the DLL"
+            fi
+            WINEPATH=$(windows_path "$prefix/bin") wine "$program"
+        done
+    done
+}
+
+# The DLLs that a program imports, one a line, in lower case.
+windows_imports() { "${win_binutils}objdump" -p "$1" | awk '/DLL Name:/ { print tolower($3) }'; }
+
+windows_pc() { PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_PATH='' pkg-config "$@" DUV_Portable; }
