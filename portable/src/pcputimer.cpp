@@ -1,26 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "pcputimer.h"
 
-#include <pthread.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 
 #include "DUV_ReturnCode.h"
+#include "threadPlatform.h"
 
 // The timer measures nothing yet; the record keeps the room a measuring one
 // would need, and the thread that made it.
 struct PCPUTimer_t {
-    pthread_t creator;
+    duv::ThreadIdentity creator;
     uint32_t spare;  // left as malloc gives it: nothing reads it
     uint32_t state;  // 0 from creation on
 };
 
 static_assert(std::is_standard_layout_v<PCPUTimer_t>);
 static_assert(offsetof(PCPUTimer_t, creator) == 0);
-static_assert(offsetof(PCPUTimer_t, spare) >= sizeof(pthread_t));
+static_assert(offsetof(PCPUTimer_t, spare) >= sizeof(duv::ThreadIdentity));
 static_assert(offsetof(PCPUTimer_t, state) == offsetof(PCPUTimer_t, spare) + sizeof(uint32_t));
 
 extern "C" {
@@ -29,7 +28,7 @@ DUV_ReturnCode PCPUTimerCreate(PCPUTimer* timer) {
     if (!timer) return DUV_INVALID_ARGUMENT;
     auto* record = static_cast<PCPUTimer_t*>(std::malloc(sizeof(PCPUTimer_t)));
     if (!record) return DUV_OUT_OF_MEMORY;
-    record->creator = pthread_self();
+    record->creator = duv::currentThreadIdentity();
     record->state = 0;
     *timer = record;
     return DUV_SUCCESS;

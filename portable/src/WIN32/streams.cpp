@@ -1,22 +1,16 @@
-/* SPDX-License-Identifier: MIT */
-// The stream calls whose results differ by C runtime, made to give the same
-// results on every one: a failed formatted write is a failure, and a
-// position that long cannot hold is a failure. One header for each kind of
-// system, found through the build's include path.
-#pragma once
+// SPDX-License-Identifier: MIT
+#include "streamPlatform.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 
-namespace duv {
+namespace {
 
 // The formatted text, written with one fwrite: its length, or -1 when the
 // stream takes less of it. Text longer than the local buffer is formatted
 // into the heap, and -1 with ENOMEM when that cannot be had.
-inline int formatThenWrite(std::FILE* file, const char* format, va_list args) {
+int formatThenWrite(std::FILE* file, const char* format, va_list args) {
     char local[2048];
     va_list again;
     va_copy(again, args);
@@ -37,6 +31,10 @@ inline int formatThenWrite(std::FILE* file, const char* format, va_list args) {
     return written == static_cast<size_t>(n) ? n : -1;
 }
 
+}  // namespace
+
+namespace duv {
+
 // The C99 formatter of the Windows compiler's runtime counts the characters
 // it hands to the stream whether or not the stream takes them, so a write
 // that fails still returns the full count; only the stream's error
@@ -44,15 +42,11 @@ inline int formatThenWrite(std::FILE* file, const char* format, va_list args) {
 // already in error is given the text formatted beforehand, through fwrite,
 // whose count says what the stream took. The stream's lock, which the
 // runtime's calls take again, keeps other threads' writes out meanwhile.
-inline int formatToStream(std::FILE* file, const char* format, va_list args) {
+int formatToStream(std::FILE* file, const char* format, va_list args) {
     _lock_file(file);
-    int n;
-    if (!std::ferror(file)) {
-        n = std::vfprintf(file, format, args);
-        if (std::ferror(file)) n = -1;
-    } else {
-        n = formatThenWrite(file, format, args);
-    }
+    const bool inError = std::ferror(file) != 0;
+    int n = inError ? formatThenWrite(file, format, args) : std::vfprintf(file, format, args);
+    if (!inError && std::ferror(file)) n = -1;
     _unlock_file(file);
     return n;
 }
@@ -60,7 +54,7 @@ inline int formatToStream(std::FILE* file, const char* format, va_list args) {
 // long is 32 bits here while a stream moves over 64: the runtime's ftell
 // gives the position's low 32 bits, so 2^32 + 1 would read as 1. The full
 // position tells whether long holds it; POSIX says EOVERFLOW where not.
-inline long tellStream(std::FILE* file) {
+long tellStream(std::FILE* file) {
     const long long at = _ftelli64(file);
     if (at < 0) return -1;
     if (at > LONG_MAX) {
