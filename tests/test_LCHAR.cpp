@@ -746,6 +746,79 @@ TEST(LCHARParse, EveryParserLeavesErrnoAsTheCallerHadIt) {
     }
 }
 
+// An ERANGE left over from the caller's last call is not this parse's
+// overflow: a parser that read errno without clearing it first would give
+// 4294967295 for "7", and true for "0". Decimal and other radices, since
+// they need not take the same way through the conversion.
+TEST(LCHARParse, ResultsDoNotDependOnTheCallersErrno) {
+    using Parse = double (*)(const char*, DUV_ReturnCode*);
+    struct Case {
+        const char* parser;
+        Parse parse;
+        const char* text;
+        DUV_ReturnCode rc;
+        double value;
+    };
+    const Parse signed10 = [](const char* s, DUV_ReturnCode* rc) {
+        int32_t v = static_cast<int32_t>(kUnwritten);
+        *rc = lstrtoi(s, &v, 10);
+        return static_cast<double>(v);
+    };
+    const Parse signed16 = [](const char* s, DUV_ReturnCode* rc) {
+        int32_t v = static_cast<int32_t>(kUnwritten);
+        *rc = lstrtoi(s, &v, 16);
+        return static_cast<double>(v);
+    };
+    const Parse unsigned10 = [](const char* s, DUV_ReturnCode* rc) {
+        uint32_t v = static_cast<uint32_t>(kUnwritten);
+        *rc = lstrtoui(s, &v, 10);
+        return static_cast<double>(v);
+    };
+    const Parse unsigned0 = [](const char* s, DUV_ReturnCode* rc) {
+        uint32_t v = static_cast<uint32_t>(kUnwritten);
+        *rc = lstrtoui(s, &v, 0);
+        return static_cast<double>(v);
+    };
+    const Parse boolean = [](const char* s, DUV_ReturnCode* rc) {
+        int v = -1;
+        *rc = lstrtob(s, &v);
+        return static_cast<double>(v);
+    };
+    const Parse real = [](const char* s, DUV_ReturnCode* rc) {
+        float v = 7.0f;
+        *rc = lstrtof(s, &v);
+        return static_cast<double>(v);
+    };
+    const Case cases[] = {
+        {"lstrtoi/10", signed10, "7", DUV_SUCCESS, 7},
+        {"lstrtoi/10", signed10, "-7", DUV_SUCCESS, -7},
+        {"lstrtoi/10", signed10, "99999999999", DUV_SUCCESS, kMax},
+        {"lstrtoi/16", signed16, "7", DUV_SUCCESS, 7},
+        {"lstrtoi/16", signed16, "-7fffffff", DUV_SUCCESS, -kMax},
+        {"lstrtoui/10", unsigned10, "7", DUV_SUCCESS, 7},
+        {"lstrtoui/10", unsigned10, "4294967295", DUV_SUCCESS, kUMax},
+        {"lstrtoui/10", unsigned10, "7x", DUV_INVALID_ARGUMENT, 7},
+        {"lstrtoui/0", unsigned0, "7", DUV_SUCCESS, 7},
+        {"lstrtoui/0", unsigned0, "0x7", DUV_SUCCESS, 7},
+        {"lstrtoui/0", unsigned0, "-1", DUV_SUCCESS, kUMax},
+        {"lstrtob", boolean, "0", DUV_SUCCESS, 0},
+        {"lstrtob", boolean, "7", DUV_SUCCESS, 1},
+        {"lstrtof", real, "7", DUV_SUCCESS, 7},
+        {"lstrtof", real, "1e39", DUV_SUCCESS, std::numeric_limits<float>::infinity()},
+    };
+    for (int before : {0, ERANGE, EDOM, EINVAL}) {
+        for (const Case& c : cases) {
+            errno = before;
+            DUV_ReturnCode rc = DUV_SUCCESS;
+            const double value = c.parse(c.text, &rc);
+            const int after = errno;
+            EXPECT_EQ(rc, c.rc) << c.parser << " '" << c.text << "', errno " << before << " before";
+            EXPECT_EQ(value, c.value) << c.parser << " '" << c.text << "', errno " << before << " before";
+            EXPECT_EQ(after, before) << c.parser << " '" << c.text << "'";
+        }
+    }
+}
+
 TEST(LCHARParse, RefusesNullWithoutWriting) {
     int32_t i = 7;
     uint32_t u = 7;
