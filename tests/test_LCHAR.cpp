@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "DUV_ReturnCode.h"
-#include "../portable/src/LCHARCompare.h"
+#include "LCHARCompare.h"
 #include "LCHAR.h"
 #include "capture.h"
 #include "platform.h"
