@@ -694,6 +694,46 @@ TEST(LCHARParse, UnsignedNegatesModulo32BitsAndSaturatesTheMagnitude) {
     }
 }
 
+// Decimal text has a reader of its own; these are its edges, each read by
+// both parsers: long runs of leading zeros, ten digits past 2^32, every
+// ASCII whitespace, lone and doubled signs, and radix 0, where a leading 0
+// still means octal.
+TEST(LCHARParse, DecimalTextInRadix10And0) {
+    struct Case {
+        const char* text;
+        int32_t radix;
+        DUV_ReturnCode rc;
+        int32_t signedValue;
+        uint32_t unsignedValue;
+    } const cases[] = {
+        {"00000000000000000042", 10, DUV_SUCCESS, 42, 42},
+        {"00000000000000000042", 0, DUV_SUCCESS, 042, 042},
+        {"-000000000002147483648", 10, DUV_SUCCESS, kMin, 2147483648u},
+        {"000000000004294967295", 10, DUV_SUCCESS, kMax, kUMax},
+        {"00000000000000000000", 10, DUV_SUCCESS, 0, 0},
+        {"9999999999", 10, DUV_SUCCESS, kMax, kUMax},
+        {"-9999999999", 0, DUV_SUCCESS, kMin, kUMax},
+        {"4294967297", 0, DUV_SUCCESS, kMax, kUMax},
+        {"-2147483647", 0, DUV_SUCCESS, -kMax, 2147483649u},
+        {" \t\n\v\f\r12\v", 10, DUV_SUCCESS, 12, 12},
+        {"+12 34", 0, DUV_SUCCESS, 12, 12},
+        {"-0", 10, DUV_SUCCESS, 0, 0},
+        {"12.5", 0, DUV_INVALID_ARGUMENT, 12, 12},
+        {"- 1", 10, DUV_INVALID_ARGUMENT, 0, 0},
+        {"+-1", 0, DUV_INVALID_ARGUMENT, 0, 0},
+        {"--1", 10, DUV_INVALID_ARGUMENT, 0, 0},
+        {"\xA0" "1", 10, DUV_INVALID_ARGUMENT, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t i = static_cast<int32_t>(kUnwritten);
+        uint32_t u = static_cast<uint32_t>(kUnwritten);
+        EXPECT_EQ(lstrtoi(c.text, &i, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(i, c.signedValue) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(lstrtoui(c.text, &u, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
+        EXPECT_EQ(u, c.unsignedValue) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
 // Radix 0 knows 0x and a leading 0 only, and radix 2 the digits 0 and 1:
 // a "0b" prefix is a 0 followed by a letter on every C library, also those
 // whose own parsers read it as binary.

@@ -344,13 +344,68 @@ bool convertsOutsideTheLibrary(const LCHAR* string, LCHAR** end, int32_t radix) 
     return false;
 }
 
+// Decimal text, by far the common case, is read here and not by the C
+// library, whose conversion serves every radix and checks each digit for
+// overflow, and whose call needs the errno guard: together they cost more
+// than the digits (docs/performance.md, "The parsers"). The grammar is
+// strtol's in radix 10, whitespace, one sign and ASCII digits, which no
+// locale changes. Any magnitude above 2^32 - 1 saturates both results
+// alike, so it is held at 2^32 and the sum never overflows.
+struct DecimalText {
+    bool negative;
+    uint64_t magnitude;  // at most 2^32
+    const LCHAR* end;    // string itself when no digit was read
+};
+
+constexpr uint64_t kBeyond32Bits = uint64_t{1} << 32;
+
+constexpr unsigned digitValue(LCHAR c) { return static_cast<unsigned>(c - '0'); }
+
+// Returns false when the text is not for this reader: a radix other than 10,
+// or radix 0 with a leading 0 (octal or hexadecimal). Inlined, since a call
+// of its own costs as much as a short number.
+[[gnu::always_inline]] inline bool readDecimal(const LCHAR* string, int32_t radix, DecimalText* out) {
+    if (radix != 10 && radix != 0) return false;
+    const LCHAR* p = string;
+    while (duv::isWhitespace(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (radix == 0 && *p == '0') return false;
+    const LCHAR* const digits = p;
+    uint64_t magnitude = 0;
+    // Ten digits stay below 2^34; only a longer text needs holding.
+    for (int n = 0; n < 10 && duv::isDigit(*p); ++n, ++p) magnitude = magnitude * 10 + digitValue(*p);
+    for (; duv::isDigit(*p); ++p) magnitude = std::min(magnitude * 10 + digitValue(*p), kBeyond32Bits);
+    *out = {negative, magnitude, p == digits ? string : p};
+    return true;
+}
+
+int32_t signedOf(const DecimalText& d) {
+    const auto m = static_cast<int64_t>(d.magnitude);
+    return saturateToInt32(d.negative ? -m : m);
+}
+
+uint32_t unsignedOf(const DecimalText& d) {
+    if (d.magnitude > UINT32_MAX) return UINT32_MAX;
+    const auto m = static_cast<uint32_t>(d.magnitude);
+    return d.negative ? 0u - m : m;
+}
+
 int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    if (DecimalText d{}; readDecimal(string, radix, &d)) {
+        *end = const_cast<LCHAR*>(d.end);
+        return signedOf(d);
+    }
     if (convertsOutsideTheLibrary(string, end, radix)) return 0;
     const KeepErrno keep;
     return saturateToInt32(std::strtoll(string, end, radix));
 }
 
 uint32_t toUint32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    if (DecimalText d{}; readDecimal(string, radix, &d)) {
+        *end = const_cast<LCHAR*>(d.end);
+        return unsignedOf(d);
+    }
     if (convertsOutsideTheLibrary(string, end, radix)) return 0;
     const KeepErrno keep;
     errno = 0;
