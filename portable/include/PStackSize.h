@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: MIT */
-/* Stack-size service placeholders. */
+/* Stack-size service placeholders. See man 3 PStackSize. */
 #ifndef PSTACKSIZE_H
 #define PSTACKSIZE_H
 

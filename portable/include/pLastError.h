@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: MIT */
-/* Last-error report placeholder. */
+/* Last-error report placeholder. See man 3 pLastError. */
 #ifndef PLASTERROR_H
 #define PLASTERROR_H
 

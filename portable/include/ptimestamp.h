@@ -1,8 +1,5 @@
 /* SPDX-License-Identifier: MIT */
-/* Time stamps of whole seconds and milliseconds.
- *
- * A stamp stands for seconds * 1000 + milliseconds milliseconds;
- * milliseconds may be 1000 or more. The stamp belongs to the caller. */
+/* Time stamps of whole seconds and milliseconds. See man 3 ptimestamp. */
 #ifndef PTIMESTAMP_H
 #define PTIMESTAMP_H
 
@@ -17,12 +14,9 @@ typedef struct PTimeStamp {
 
 DUV_BEGIN_DECLS
 
-/* The library reads no clock: this stores zero. A NULL stamp is ignored. */
+/* Stores zero: the library reads no clock. */
 DUV_API void PTimeStampSet(PTimeStamp* stamp);
-/* stamp1 minus stamp2 in milliseconds, wrapping modulo 2^32.
- *
- * Negative when stamp1 is the earlier; exact within about 24.8 days either
- * way. 0 when either stamp is NULL. */
+/* stamp1 minus stamp2 in milliseconds, wrapping modulo 2^32. */
 DUV_API int32_t PTimeStampDiff(const PTimeStamp* stamp1, const PTimeStamp* stamp2);
 
 DUV_END_DECLS
