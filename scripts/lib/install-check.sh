@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Checks of an installed tree, sourced by the stages that install one. The
-# stage defines fail MESSAGE, which reports and exits.
+# stage defines fail MESSAGE, which reports and exits. sh has no local
+# variables: those here begin with ic_, to leave the stage's alone.
 
 # What `duv crc` prints for the shipped sample, wherever it runs.
 duv_crc_line="0376e6e7 9 examples/data/check.txt"
@@ -16,23 +17,23 @@ move_installed_tree() {
 
 # Fails for the first FILE (relative to PREFIX) that is missing.
 require_files() {
-    prefix=$1
+    ic_dir=$1
     shift
-    for f in "$@"; do
-        [ -f "$prefix/$f" ] || fail "missing $f"
+    for ic_file in "$@"; do
+        [ -f "$ic_dir/$ic_file" ] || fail "missing $ic_file"
     done
 }
 
 # Runs an installed duv (the command and its first arguments, such as an
 # emulator's) on the samples: its CRC line, and a swap written to OUTDIR.
 check_duv_crc() {
-    out=$("$@" crc examples/data/check.txt)
-    [ "$out" = "$duv_crc_line" ] || fail "duv crc printed '$out'"
+    ic_out=$("$@" crc examples/data/check.txt)
+    [ "$ic_out" = "$duv_crc_line" ] || fail "duv crc printed '$ic_out'"
 }
 check_duv_swap() {
-    outdir=$1
+    ic_dir=$1
     shift
-    "$@" swap -s 4 -o "$outdir/items.swapped" examples/data/items.txt
-    [ "$(cat "$outdir/items.swapped")" = DCBAHGFELKJI ] ||
-        fail "duv swap wrote '$(cat "$outdir/items.swapped")'"
+    "$@" swap -s 4 -o "$ic_dir/items.swapped" examples/data/items.txt
+    [ "$(cat "$ic_dir/items.swapped")" = DCBAHGFELKJI ] ||
+        fail "duv swap wrote '$(cat "$ic_dir/items.swapped")'"
 }

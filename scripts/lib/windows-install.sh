@@ -8,8 +8,9 @@
 # through WINEPATH (the consumers).
 #
 #   windows_install_check SHARED_TREE STATIC_TREE WORK
-# with the two build trees built (the shared one with the tool), WORK an
-# empty scratch directory, and these set by the stage:
+# with the two build trees built (the shared one with the tool, the static
+# one with the library alone), WORK an empty scratch directory, and these
+# set by the stage:
 #   win_toolchain  the toolchain file of both trees
 #   win_binutils   the prefix of the target's binutils (x86_64-w64-mingw32-)
 #   win_cc         the C compiler command for the target
@@ -17,8 +18,8 @@
 #   win_crt        the C runtime's DLLs, an extended regular expression
 windows_install_check() {
     shared_tree=$1 static_tree=$2 work=$3
-    # Both kinds go into one prefix, the static one first, so that the
-    # duv.exe installed is the shared build's and finds the DLL beside it.
+    # Both kinds go into one prefix; duv.exe is the shared build's and finds
+    # the DLL beside it.
     cmake --install "$static_tree" --prefix "$work/staged" >/dev/null
     cmake --install "$shared_tree" --prefix "$work/staged" >/dev/null
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$shared_tree/CMakeCache.txt")
@@ -64,10 +65,11 @@ windows_install_check() {
             $(windows_pc $pc_static --cflags) $(windows_pc $pc_static --libs) $link_static \
             -o "$work/consumer_c-$kind.exe"
         # The toolchain confines packages to the cross root, so the
-        # package's own directory is named.
+        # package's own directory is named. The manual pages are the same
+        # on every platform, and 90-install checks them.
         cmake -S tests/install -B "$work/cpp-$kind" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$win_toolchain" \
-            -DDUV_Portable_DIR="$libdir/cmake/DUV_Portable" \
+            -DDUV_Portable_DIR="$libdir/cmake/DUV_Portable" -DDUV_CONSUMER_MANPAGES=OFF \
             -DDUV_CONSUMER_COMPONENTS="$components" >/dev/null
         cmake --build "$work/cpp-$kind" >"$work/cpp-$kind.log" 2>&1 || {
             cat "$work/cpp-$kind.log"
