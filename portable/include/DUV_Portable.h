@@ -6,7 +6,7 @@
  * pkg-config file DUV_Portable put include/ on the include path, so they
  * are spelled <DUV_Portable/plog.h>, and this one also <DUV_Portable.h>.
  * C++ callers may include DUV_Portable.hpp instead, which adds owning
- * handles and range-for on top of this. */
+ * handles and range-for on top of this. See man 3 DUV_Portable. */
 #ifndef DUV_PORTABLE_H
 #define DUV_PORTABLE_H
 

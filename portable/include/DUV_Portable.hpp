@@ -13,7 +13,7 @@
  *
  * Every call goes straight to the C operation of the same meaning; nothing
  * here adds behaviour of its own. Needs C++17, works without exceptions
- * and without RTTI. */
+ * and without RTTI. See man 3 DUV_Portable.hpp. */
 #ifndef DUV_PORTABLE_HPP
 #define DUV_PORTABLE_HPP
 
