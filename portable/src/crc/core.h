@@ -36,11 +36,16 @@ constexpr uint32_t multiplyModP(uint32_t a, uint32_t b) {
     return product;
 }
 
-// x^k mod P, one step at a time: for the constants fixed at build time.
-constexpr uint32_t xPowMod(unsigned k) {
-    uint32_t r = 1;
-    for (unsigned i = 0; i < k; ++i) r = timesX(r);
-    return r;
+// x^k mod P, by repeated squaring of x: for the constants fixed at build
+// time, of which there are enough that a step at a time would exceed what
+// compilers evaluate.
+constexpr uint32_t xPowMod(uint64_t k) {
+    uint32_t result = 1, power = 2;  // 2 is x
+    for (; k; k >>= 1) {
+        if (k & 1) result = multiplyModP(result, power);
+        power = multiplyModP(power, power);
+    }
+    return result;
 }
 
 // Entry k is x^(8 * 2^k) mod P, what a run of 2^k bytes multiplies the
@@ -187,14 +192,18 @@ static_assert(sizeof(LaneMultipliers) == 16);
 template <size_t count>
 constexpr std::array<LaneMultipliers, count> makeToEndTable() {
     std::array<LaneMultipliers, count> table{};
-    for (size_t k = 0; k < count; ++k) {
-        const FoldPair pair = toEnd(count - 1 - k);
-        table[k] = {pair.low, pair.high};
+    // Each lane further back is 128 bits further: one product each.
+    const uint32_t by128 = xPowMod(128);
+    FoldPair pair = toEnd(0);
+    for (size_t j = 0; j < count; ++j) {
+        table[count - 1 - j] = {pair.low, pair.high};
+        pair = {multiplyModP(static_cast<uint32_t>(pair.high), by128), multiplyModP(static_cast<uint32_t>(pair.low), by128)};
     }
     return table;
 }
 
-static_assert(xPowMod(31) == 0x80000000u && xPowMod(32) == kPolynomial);
+static_assert(xPowMod(31) == 0x80000000u && xPowMod(32) == kPolynomial && xPowMod(33) == timesX(kPolynomial));
+static_assert(makeToEndTable<3>()[0].high == toEnd(2).high && makeToEndTable<3>()[0].low == toEnd(2).low);
 static_assert(shiftByBytes(0) == 1 && shiftByBytes(4) == kPolynomial);
 static_assert(shiftByBytes(100) == xPowMod(800));
 

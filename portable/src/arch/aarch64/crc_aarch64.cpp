@@ -115,7 +115,9 @@ PCRC_PMULL_TARGET uint32_t updatePmull(uint32_t crc, const unsigned char* p, siz
 
     // Started from crc, the register acts as if crc were XORed into the
     // first four bytes (the top of the first lane) and run from zero.
+    // The loops over lanes are unrolled so that the lanes stay in registers.
     uint8x16_t lane[kLanes];
+#pragma GCC unroll 8
     for (size_t i = 0; i < kLanes; ++i) lane[i] = loadLane(p + 16 * i, reverse);
     const uint32x4_t seed = {0, 0, 0, crc};
     lane[0] = veorq_u8(lane[0], vreinterpretq_u8_u32(seed));
@@ -124,11 +126,13 @@ PCRC_PMULL_TARGET uint32_t updatePmull(uint32_t crc, const unsigned char* p, siz
 
     const poly64x2_t byBlock = pairOf(kFoldBlock);
     for (; n >= kBlock; p += kBlock, n -= kBlock) {
+#pragma GCC unroll 8
         for (size_t i = 0; i < kLanes; ++i) lane[i] = veorq_u8(fold(lane[i], byBlock), loadLane(p + 16 * i, reverse));
     }
     // Each lane onto the next, then the rest of the input a lane at a time.
     const poly64x2_t by128 = pairOf(kFold128);
     uint8x16_t x = lane[0];
+#pragma GCC unroll 8
     for (size_t i = 1; i < kLanes; ++i) x = veorq_u8(fold(x, by128), lane[i]);
     for (; n >= 16; p += 16, n -= 16) x = veorq_u8(fold(x, by128), loadLane(p, reverse));
     return updateSliced(reduceLane(x), p, n);

@@ -152,8 +152,9 @@ PCRC_FOLD_TARGET inline uint32_t updateFolded(uint32_t crc, const unsigned char*
 constexpr size_t kMidRegisters = 4;
 constexpr size_t kMidBlock = 32 * kMidRegisters;
 // The one-pass reduction meets lanes up to this far from the end: those of
-// the 512-bit path's registers and the fewer than sixteen after them.
-constexpr size_t kToEndDistances = 31;
+// an input that the 512-bit path carries to the end whole, below its break
+// even, or of its registers and the fewer than sixteen lanes after them.
+constexpr size_t kToEndDistances = 96;
 inline constexpr auto toEndTable = makeToEndTable<kToEndDistances>();
 
 #define PCRC_MID_TARGET __attribute__((target("pclmul,ssse3,avx2,vpclmulqdq")))
@@ -246,18 +247,23 @@ PCRC_MID_TARGET uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, s
     return finishToEnd(sum0, sum1, p, lanes, n % 16);
 }
 
-// ---- The same folding, four lanes to a 512-bit register --------------------
+// ---- Folding, four lanes to a 512-bit register -------------------------------
 
-// Four registers of four lanes each carry 256 bytes per step; the lanes of
-// one register are consecutive 16-byte pieces, so the whole register moves
-// by one distance. The registers' lanes and the rest of the input then go
-// through the 256-bit path's one pass to the end, so the path costs no more
-// than that one after its main loop. Shorter inputs go to the 256-bit path
-// whole: below kWideBreakEven it is the faster (docs/performance.md).
-constexpr size_t kWideRegisters = 4;
+// Eight registers of four lanes each carry 512 bytes per step; the lanes
+// of one register are consecutive 16-byte pieces, so the whole register
+// moves by one distance. The registers' lanes and the rest of the input
+// then go through the 256-bit path's one pass to the end, so the path
+// costs no more than that one after its main loop, and its tail is that
+// path's. An input shorter than kWideBreakEven has every lane carried to
+// the end at once, four to a register, which is quicker than a main loop
+// there and than the 256-bit path from kWideShort up; below that the
+// 256-bit path takes it whole. docs/performance.md has the measures.
+constexpr size_t kWideRegisters = 8;
 constexpr size_t kWideBlock = 64 * kWideRegisters;
-constexpr size_t kWideBreakEven = 640;
-static_assert(kWideBreakEven >= kWideBlock);
+constexpr size_t kWideShort = 64;
+constexpr size_t kWideBreakEven = 1536;
+static_assert(kWideBreakEven >= kWideBlock && kWideBreakEven <= 16 * kToEndDistances &&
+              4 * kWideRegisters + 15 < kToEndDistances);
 
 #define PCRC_WIDE_TARGET __attribute__((target("pclmul,ssse3,avx2,avx512f,avx512bw,vpclmulqdq")))
 
@@ -278,48 +284,94 @@ PCRC_WIDE_TARGET inline __m512i loadWide(const unsigned char* p) {
     return reverseLanes(_mm512_load_si512(p));
 }
 
-PCRC_WIDE_TARGET inline __m512i foldWide(__m512i x, __m512i pair) {
-    return _mm512_xor_si512(_mm512_clmulepi64_epi128(x, pair, 0x11), _mm512_clmulepi64_epi128(x, pair, 0x00));
+// Lanes j to j - 3, low to high, carried to the end and added to sum.
+PCRC_WIDE_TARGET inline __m512i addToEndWide(__m512i sum, __m512i x, size_t j) {
+    const __m512i pair = _mm512_loadu_si512(&toEndTable[kToEndDistances - 1 - j]);
+    return _mm512_ternarylogic_epi64(sum, _mm512_clmulepi64_epi128(x, pair, 0x11), _mm512_clmulepi64_epi128(x, pair, 0x00),
+                                     0x96);
 }
 
-// Lanes j to j - 3, low to high, carried to the end.
-PCRC_WIDE_TARGET inline __m512i toEndWide(__m512i x, size_t j) {
-    return foldWide(x, _mm512_loadu_si512(&toEndTable[kToEndDistances - 1 - j]));
+// x^(-8k) mod P for k below 64: what undoes a run of k zero bytes. x has an
+// inverse since P's constant term is 1: x * (P - 1) / x = P - 1, which is 1.
+inline constexpr auto kBackByBytes = [] {
+    constexpr uint32_t xInverse = static_cast<uint32_t>((kFullPolynomial ^ 1) >> 1);
+    static_assert(multiplyModP(xInverse, 2) == 1);
+    std::array<uint32_t, 64> back{};
+    uint32_t r = 1;
+    for (auto& b : back) {
+        b = r;
+        for (int bit = 0; bit < 8; ++bit) r = multiplyModP(r, xInverse);
+    }
+    return back;
+}();
+
+// An input of fewer than kWideBreakEven bytes in one pass: every whole lane
+// carried straight to the end, four to a register, the rest as the 256-bit
+// path ends.
+PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p, size_t n) {
+    size_t lanes = n / 16;
+    // The first four bytes are the top of the lowest lane.
+    const __m512i seed = _mm512_zextsi128_si512(_mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i sum0 = addToEndWide(zero, _mm512_xor_si512(reverseLanes(_mm512_loadu_si512(p)), seed), lanes - 1);
+    __m512i sum1 = zero;
+    p += 64;
+    lanes -= 4;
+    for (; lanes >= 8; p += 128, lanes -= 8) {
+        sum0 = addToEndWide(sum0, reverseLanes(_mm512_loadu_si512(p)), lanes - 1);
+        sum1 = addToEndWide(sum1, reverseLanes(_mm512_loadu_si512(p + 64)), lanes - 5);
+    }
+    if (lanes >= 4) {
+        sum1 = addToEndWide(sum1, reverseLanes(_mm512_loadu_si512(p)), lanes - 1);
+        p += 64;
+        lanes -= 4;
+    }
+    alignas(64) __m256i halves[2];
+    _mm512_store_si512(halves, _mm512_xor_si512(sum0, sum1));
+    return finishToEnd(halves[0], halves[1], p, lanes, n % 16);
 }
 
 PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
-    if (n < kWideBreakEven) return updateFoldedMid(crc, p, n);
+    if (n < kWideShort) return updateFoldedMid(crc, p, n);
+    if (n < kWideBreakEven) return updateWideOnePass(crc, p, n);
 
     // Every load starts on a 64-byte boundary, the first at or before p.
-    // The bytes before p, masked off, read as zeros, and zeros ahead of a
-    // message run from a zero register leave it at zero; crc goes into the
-    // message's own first four bytes, wherever in the first two blocks they
-    // fall.
+    // The bytes before p, masked off, read as zeros, and run through the
+    // register from where it starts, which is set so that they take it to
+    // crc.
     const size_t skip = reinterpret_cast<uintptr_t>(p) % 64;
     const unsigned char* a = p - skip;
     size_t left = n + skip;
-    alignas(64) unsigned char seed[128] = {};
-    for (size_t i = 0; i < 4; ++i) seed[skip + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    // The register that those zeros take to crc starts the first lane.
+    const uint32_t start = reduce96(_mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(crc)),
+                                                         _mm_cvtsi32_si128(static_cast<int>(kBackByBytes[skip])), 0x00));
     __m512i reg[kWideRegisters];
-    reg[0] = reverseLanes(_mm512_xor_si512(_mm512_maskz_loadu_epi8(~uint64_t{0} << skip, a), _mm512_load_si512(seed)));
-    reg[1] = reverseLanes(_mm512_xor_si512(_mm512_load_si512(a + 64), _mm512_load_si512(seed + 64)));
-    for (size_t i = 2; i < kWideRegisters; ++i) reg[i] = loadWide(a + 64 * i);
+    reg[0] = _mm512_xor_si512(reverseLanes(_mm512_maskz_loadu_epi8(~uint64_t{0} << skip, a)),
+                              _mm512_zextsi128_si512(_mm_set_epi32(static_cast<int>(start), 0, 0, 0)));
+    for (size_t i = 1; i < kWideRegisters; ++i) reg[i] = loadWide(a + 64 * i);
     a += kWideBlock;
     left -= kWideBlock;
 
     const __m512i byBlock = everyLane(foldBy(8 * kWideBlock).high, foldBy(8 * kWideBlock).low);
     for (; left >= kWideBlock; a += kWideBlock, left -= kWideBlock) {
-        for (size_t i = 0; i < kWideRegisters; ++i) reg[i] = _mm512_xor_si512(foldWide(reg[i], byBlock), loadWide(a + 64 * i));
+        for (size_t i = 0; i < kWideRegisters; ++i) {
+            // Both products and the new lanes in one three-way XOR.
+            reg[i] = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(reg[i], byBlock, 0x11),
+                                               _mm512_clmulepi64_epi128(reg[i], byBlock, 0x00), loadWide(a + 64 * i), 0x96);
+        }
     }
 
     // Lane i of the last block stands 15 - i lanes before the last whole
     // lane of the registers, and lanes more before the input's.
     const size_t lanes = left / 16, last = lanes + 4 * kWideRegisters - 1;
-    const __m512i sum = _mm512_xor_si512(_mm512_xor_si512(toEndWide(reg[0], last), toEndWide(reg[1], last - 4)),
-                                         _mm512_xor_si512(toEndWide(reg[2], last - 8), toEndWide(reg[3], last - 12)));
+    __m512i sum0 = _mm512_setzero_si512(), sum1 = sum0;
+    for (size_t i = 0; i < kWideRegisters; i += 2) {
+        sum0 = addToEndWide(sum0, reg[i], last - 4 * i);
+        sum1 = addToEndWide(sum1, reg[i + 1], last - 4 * (i + 1));
+    }
     // Through memory, not the extract intrinsic (see everyLane).
     alignas(64) __m256i halves[2];
-    _mm512_store_si512(halves, sum);
+    _mm512_store_si512(halves, _mm512_xor_si512(sum0, sum1));
     return finishToEnd(halves[0], halves[1], a, lanes, left % 16);
 }
 
