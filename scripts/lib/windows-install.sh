@@ -60,9 +60,12 @@ windows_install_check() {
     for kind in shared static; do
         if [ "$kind" = shared ]; then pc_static=; link_static=; components=; else
             pc_static=--static; link_static="-static $win_cc_static"; components=static; fi
+        # What the static link adds goes first, as the toolchain's linker
+        # flags do: a whole archive there defines what the package's own
+        # libraries would otherwise bring a second time.
         # shellcheck disable=SC2046,SC2086
-        $win_cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
-            $(windows_pc $pc_static --cflags) $(windows_pc $pc_static --libs) $link_static \
+        $win_cc -std=c11 -Wall -Wextra -Wpedantic -Werror $link_static tests/install/consumer.c \
+            $(windows_pc $pc_static --cflags) $(windows_pc $pc_static --libs) \
             -o "$work/consumer_c-$kind.exe"
         # The toolchain confines packages to the cross root, so the
         # package's own directory is named. The manual pages are the same
