@@ -8,9 +8,10 @@
 #         [-DSEE_ALSO="DUV_Portable(3)"] -P DUV_PortableManPage.cmake
 #
 # The reference page is the one source: it opens with "# NAME — what it
-# is" and, for a library page, a paragraph of #include lines. The first
-# becomes the page's NAME, the second its SYNOPSIS, the rest its
-# DESCRIPTION. pandoc does all the formatting.
+# is" and, for a library page, a paragraph of #include lines (for a
+# command, a code block of its usage). The first becomes the page's NAME,
+# the second its SYNOPSIS, the rest its DESCRIPTION. pandoc does all the
+# formatting.
 foreach(var PANDOC SOURCE PAGE SECTION MAN_DIR VERSION)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "DUV_PortableManPage.cmake needs -D${var}=...")
@@ -41,6 +42,25 @@ if(body MATCHES "^`#include")
   string(SUBSTRING "${body}" 0 ${end} synopsis)
   string(SUBSTRING "${body}" ${end} -1 body)
   string(REGEX REPLACE "^\n+" "" body "${body}")
+endif()
+
+# A command's page gives its usage in the first code block before its
+# first section; that block is the SYNOPSIS.
+if(NOT synopsis AND SECTION STREQUAL "1")
+  string(FIND "${body}" "\n## " intro_end)
+  string(FIND "${body}" "\n```\n" block_start)
+  if(block_start GREATER_EQUAL 0 AND (intro_end LESS 0 OR block_start LESS intro_end))
+    math(EXPR after_fence "${block_start} + 5")
+    string(SUBSTRING "${body}" ${after_fence} -1 rest)
+    string(FIND "${rest}" "\n```\n" block_end)
+    if(block_end GREATER_EQUAL 0)
+      # Both fences with the line feeds around them.
+      math(EXPR block_length "${block_end} + 10")
+      string(SUBSTRING "${body}" ${block_start} ${block_length} block)
+      string(SUBSTRING "${block}" 1 -1 synopsis)
+      string(REPLACE "${block}" "\n" body "${body}")
+    endif()
+  endif()
 endif()
 
 # The functions the headers export, each of which the page must describe.
