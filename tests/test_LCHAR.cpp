@@ -694,11 +694,11 @@ TEST(LCHARParse, UnsignedNegatesModulo32BitsAndSaturatesTheMagnitude) {
     }
 }
 
-// Decimal text has a reader of its own; these are its edges, each read by
-// both parsers: long runs of leading zeros, ten digits past 2^32, every
-// ASCII whitespace, lone and doubled signs, and radix 0, where a leading 0
-// still means octal.
-TEST(LCHARParse, DecimalTextInRadix10And0) {
+// The edges of reading the digits, each read by both parsers: long runs of
+// leading zeros, runs long enough to overflow 64 bits in every radix, every
+// ASCII whitespace, lone and doubled signs, and the prefixes of radix 0 and
+// 16, which count only when a digit follows them.
+TEST(LCHARParse, LongRunsSignsAndPrefixes) {
     struct Case {
         const char* text;
         int32_t radix;
@@ -723,6 +723,21 @@ TEST(LCHARParse, DecimalTextInRadix10And0) {
         {"+-1", 0, DUV_INVALID_ARGUMENT, 0, 0},
         {"--1", 10, DUV_INVALID_ARGUMENT, 0, 0},
         {"\xA0" "1", 10, DUV_INVALID_ARGUMENT, 0, 0},
+        {"zzzzzzzzzzzzzzzzzzzz", 36, DUV_SUCCESS, kMax, kUMax},
+        {"-zzzzzzzzzzzzz", 36, DUV_SUCCESS, kMin, kUMax},
+        // Times 36 this is 2^64 + 20: a sum that wrapped would read 20.
+        {"3w5e11264sgt0", 36, DUV_SUCCESS, kMax, kUMax},
+        {"11111111111111111111111111111111111", 2, DUV_SUCCESS, kMax, kUMax},
+        {"0000000000000000000000000000000000011", 2, DUV_SUCCESS, 3, 3},
+        {"0000000000000000000000ff", 16, DUV_SUCCESS, 255, 255},
+        {"-0x1A", 16, DUV_SUCCESS, -26, kUMax - 25},
+        {"0X1a", 0, DUV_SUCCESS, 26, 26},
+        {"0x", 16, DUV_INVALID_ARGUMENT, 0, 0},
+        {"0xg", 0, DUV_INVALID_ARGUMENT, 0, 0},
+        {"0x0x1", 16, DUV_INVALID_ARGUMENT, 0, 0},
+        {"0x1", 10, DUV_INVALID_ARGUMENT, 0, 0},
+        {"08", 0, DUV_INVALID_ARGUMENT, 0, 0},
+        {"00", 0, DUV_SUCCESS, 0, 0},
     };
     for (const Case& c : cases) {
         int32_t i = static_cast<int32_t>(kUnwritten);

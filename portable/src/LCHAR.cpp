@@ -276,36 +276,115 @@ template <Report report>
 // ---------------------------------------------------------------------------
 // Parsing numbers
 //
-// The conversions go through the 64-bit routines and are then brought to
-// 32 bits by hand: the platform's long is 32 bits on some targets and 64 on
-// others, and the results must not depend on which.
+// The integers are read here rather than by strtol and strtoul, to the same
+// grammar: whitespace, one sign, in radix 16 (or 0) a 0x or 0X that counts
+// only when a hexadecimal digit follows it, in radix 0 a leading 0 for
+// octal and otherwise decimal, then the longest run of digits. Through the
+// C library a parse cost more than its digits: a general conversion, a
+// guard around errno and a scan of its own for the "0b" rule
+// (docs/performance.md, "The parsers"). Reading here also keeps the
+// results the same on every system: the width of long does not matter,
+// digits above 9 are ASCII letters in every locale, and "0b" is a 0
+// followed by a letter in every radix, as it was before C libraries that
+// follow C23 read it as a binary prefix.
 
-int32_t saturateToInt32(long long v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
+constexpr bool isParserRadix(int32_t radix) { return radix == 0 || (radix >= 2 && radix <= 36); }
+
+// The value of each byte as a digit, 36 for a byte that is none in any
+// radix.
+constexpr std::array<uint8_t, 256> kDigitValues = [] {
+    std::array<uint8_t, 256> values{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const auto l = static_cast<LCHAR>(c);
+        values[c] = duv::isDigit(l) ? static_cast<uint8_t>(c - '0')
+                    : duv::isLower(l) ? static_cast<uint8_t>(c - 'a' + 10)
+                    : duv::isUpper(l) ? static_cast<uint8_t>(c - 'A' + 10)
+                                      : uint8_t{36};
+    }
+    return values;
+}();
+
+constexpr uint32_t digitValue(LCHAR c) { return kDigitValues[duv::asUnsigned(c)]; }
+
+static_assert(digitValue('7') == 7 && digitValue('z') == 35 && digitValue('Z') == 35);
+static_assert(digitValue(static_cast<LCHAR>(0xC1)) == 36 && digitValue('\0') == 36);
+
+// Any magnitude above 2^32 - 1 saturates both results alike, so it is held
+// at 2^32, and magnitude * 36 + 35 never overflows.
+constexpr uint64_t kBeyond32Bits = uint64_t{1} << 32;
+
+struct IntegerText {
+    bool negative;
+    uint64_t magnitude;  // at most 2^32
+    const LCHAR* end;    // string itself when nothing was converted
+};
+
+// The radix that the text after the sign is read in, with p moved past a
+// prefix that counts.
+uint32_t radixAfterPrefix(const LCHAR*& p, int32_t radix) {
+    if (p[0] == '0' && (radix == 0 || radix == 16)) {
+        if ((p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16) {
+            p += 2;
+            return 16;
+        }
+        if (radix == 0) return 8;
+    }
+    return radix == 0 ? 10 : static_cast<uint32_t>(radix);
 }
 
-// True when the first character that the conversion would read is a minus
-// sign; the conversion skips the same leading whitespace.
-bool hasMinusSign(const LCHAR* string) {
-    while (duv::isWhitespace(*string)) ++string;
-    return *string == '-';
+// Twelve digits stay below 2^63 in every radix, so only a longer run needs
+// holding at 2^32 digit by digit.
+constexpr int kDigitsBeforeHolding = 12;
+static_assert([] {
+    uint64_t most = 1;
+    for (int i = 0; i < kDigitsBeforeHolding; ++i) most *= 36;
+    return most - 1 < (uint64_t{1} << 63);
+}());
+
+// Reads the run of digits at p, moving p past it.
+[[gnu::always_inline]] inline uint64_t readDigits(const LCHAR*& p, uint32_t radix) {
+    uint64_t magnitude = 0;
+    uint32_t d = 0;
+    for (int n = 0; n < kDigitsBeforeHolding && (d = digitValue(*p)) < radix; ++n, ++p) magnitude = magnitude * radix + d;
+    magnitude = std::min(magnitude, kBeyond32Bits);
+    for (; (d = digitValue(*p)) < radix; ++p) magnitude = std::min(magnitude * radix + d, kBeyond32Bits);
+    return magnitude;
+}
+
+// Inlined into each parser: a call of its own costs as much as a short
+// number.
+[[gnu::always_inline]] inline IntegerText readInteger(const LCHAR* string, int32_t radix) {
+    if (!isParserRadix(radix)) return {false, 0, string};
+    const LCHAR* p = string;
+    while (duv::isWhitespace(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    const uint32_t r = radixAfterPrefix(p, radix);
+    const LCHAR* const digits = p;
+    // Radix 10 by itself, so that its multiplication is by a constant.
+    const uint64_t magnitude = r == 10 ? readDigits(p, 10) : readDigits(p, r);
+    return {negative, magnitude, p == digits ? string : p};
+}
+
+// Each converter parses from string, sets *end past the converted text (to
+// string when nothing was converted) and returns the 32-bit value.
+int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    const IntegerText t = readInteger(string, radix);
+    *end = const_cast<LCHAR*>(t.end);
+    const auto m = static_cast<int64_t>(t.magnitude);
+    return static_cast<int32_t>(std::clamp<int64_t>(t.negative ? -m : m, INT32_MIN, INT32_MAX));
 }
 
 // A minus sign negates modulo 2^32; a magnitude above 2^32 - 1 becomes
 // 2^32 - 1 whatever the sign.
-uint32_t wrapToUint32(unsigned long long converted, bool overflowed, bool negative) {
-    const unsigned long long magnitude = negative ? 0ull - converted : converted;
-    if (overflowed || magnitude > UINT32_MAX) return UINT32_MAX;
-    const auto m = static_cast<uint32_t>(magnitude);
-    return negative ? 0u - m : m;
+uint32_t toUint32(const LCHAR* string, LCHAR** end, int32_t radix) {
+    const IntegerText t = readInteger(string, radix);
+    *end = const_cast<LCHAR*>(t.end);
+    if (t.magnitude > UINT32_MAX) return UINT32_MAX;
+    const auto m = static_cast<uint32_t>(t.magnitude);
+    return t.negative ? 0u - m : m;
 }
 
-constexpr bool isParserRadix(int32_t radix) { return radix == 0 || (radix >= 2 && radix <= 36); }
-
-// Each converter parses from string, sets *end past the converted text (to
-// string when nothing was converted) and returns the 32-bit value.
 // Every result is a code, so a conversion's ERANGE is none of the caller's
 // business: errno is put back on every way out.
 class KeepErrno {
@@ -318,102 +397,6 @@ public:
 private:
     int saved_;
 };
-
-// C libraries that follow C23 read "0b101" as binary in radix 0 and 2; the
-// rule here is the older one, under which the text is a 0 followed by a
-// letter. Returns the position of that letter, or NULL.
-const LCHAR* binaryPrefixLetter(const LCHAR* string, int32_t radix) {
-    if (radix != 0 && radix != 2) return nullptr;
-    while (duv::isWhitespace(*string)) ++string;
-    if (*string == '+' || *string == '-') ++string;
-    if (string[0] == '0' && (string[1] == 'b' || string[1] == 'B')) return string + 1;
-    return nullptr;
-}
-
-// True when the text converts to nothing but a 0 in the given radix, or to
-// nothing at all; *end and the result then say so without the C library.
-bool convertsOutsideTheLibrary(const LCHAR* string, LCHAR** end, int32_t radix) {
-    if (!isParserRadix(radix)) {
-        *end = const_cast<LCHAR*>(string);
-        return true;
-    }
-    if (const LCHAR* letter = binaryPrefixLetter(string, radix)) {
-        *end = const_cast<LCHAR*>(letter);
-        return true;
-    }
-    return false;
-}
-
-// Decimal text, by far the common case, is read here and not by the C
-// library, whose conversion serves every radix and checks each digit for
-// overflow, and whose call needs the errno guard: together they cost more
-// than the digits (docs/performance.md, "The parsers"). The grammar is
-// strtol's in radix 10, whitespace, one sign and ASCII digits, which no
-// locale changes. Any magnitude above 2^32 - 1 saturates both results
-// alike, so it is held at 2^32 and the sum never overflows.
-struct DecimalText {
-    bool negative;
-    uint64_t magnitude;  // at most 2^32
-    const LCHAR* end;    // string itself when no digit was read
-};
-
-constexpr uint64_t kBeyond32Bits = uint64_t{1} << 32;
-
-constexpr unsigned digitValue(LCHAR c) { return static_cast<unsigned>(c - '0'); }
-
-// Returns false when the text is not for this reader: a radix other than 10,
-// or radix 0 with a leading 0 (octal or hexadecimal). Inlined, since a call
-// of its own costs as much as a short number.
-[[gnu::always_inline]] inline bool readDecimal(const LCHAR* string, int32_t radix, DecimalText* out) {
-    if (radix != 10 && radix != 0) return false;
-    const LCHAR* p = string;
-    while (duv::isWhitespace(*p)) ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (radix == 0 && *p == '0') return false;
-    const LCHAR* const digits = p;
-    uint64_t magnitude = 0;
-    // Ten digits stay below 2^34; only a longer text needs holding.
-    for (int n = 0; n < 10 && duv::isDigit(*p); ++n, ++p) magnitude = magnitude * 10 + digitValue(*p);
-    for (; duv::isDigit(*p); ++p) magnitude = std::min(magnitude * 10 + digitValue(*p), kBeyond32Bits);
-    *out = {negative, magnitude, p == digits ? string : p};
-    return true;
-}
-
-int32_t signedOf(const DecimalText& d) {
-    const auto m = static_cast<int64_t>(d.magnitude);
-    return saturateToInt32(d.negative ? -m : m);
-}
-
-uint32_t unsignedOf(const DecimalText& d) {
-    if (d.magnitude > UINT32_MAX) return UINT32_MAX;
-    const auto m = static_cast<uint32_t>(d.magnitude);
-    return d.negative ? 0u - m : m;
-}
-
-int32_t toInt32(const LCHAR* string, LCHAR** end, int32_t radix) {
-    if (DecimalText d{}; readDecimal(string, radix, &d)) {
-        *end = const_cast<LCHAR*>(d.end);
-        return signedOf(d);
-    }
-    if (convertsOutsideTheLibrary(string, end, radix)) return 0;
-    const KeepErrno keep;
-    return saturateToInt32(std::strtoll(string, end, radix));
-}
-
-uint32_t toUint32(const LCHAR* string, LCHAR** end, int32_t radix) {
-    if (DecimalText d{}; readDecimal(string, radix, &d)) {
-        *end = const_cast<LCHAR*>(d.end);
-        return unsignedOf(d);
-    }
-    if (convertsOutsideTheLibrary(string, end, radix)) return 0;
-    const KeepErrno keep;
-    errno = 0;
-    const unsigned long long converted = std::strtoull(string, end, radix);
-    const bool overflowed = errno == ERANGE;
-    if (*end == string) return 0;
-    return wrapToUint32(converted, overflowed, hasMinusSign(string));
-}
 
 // Round to nearest: below the midpoint between FLT_MAX and 2^128 a double
 // becomes FLT_MAX, from it on an infinity. Casting such a double is
