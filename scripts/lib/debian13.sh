@@ -17,7 +17,7 @@ debian13_root=${DUV_DEBIAN13_ROOT:-/var/cache/libduv-portable/debian13-root}
 debian13_suite=trixie
 # The compilers of 35-debian13; the UCRT toolchain and Wine 10 of the
 # Windows stages that run here; llvm-19 and binutils-aarch64-linux-gnu for
-# llvm-mca's model of the aarch64 CRC code (docs/performance.md).
+# llvm-mca's model of the aarch64 CRC code.
 debian13_packages="g++-14 clang-19 llvm-19 lld-19 cmake ninja-build libgtest-dev googletest
     pkgconf g++-mingw-w64-ucrt64 gcc-mingw-w64-ucrt64 wine wine64 binutils-aarch64-linux-gnu"
 

@@ -92,7 +92,9 @@ fi
 cmake -S examples -B "$work/examples" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/examples" >/dev/null
-ctest --test-dir "$work/examples" --output-on-failure --no-tests=error
+# Their results join the summary through the JUnit file in the build tree.
+ctest --test-dir "$work/examples" --output-on-failure --no-tests=error \
+    --output-junit "$PWD/$build/junit.xml"
 
 # The installed tool, found through its own run path.
 check_duv_crc "$prefix/bin/duv"
