@@ -275,6 +275,16 @@ PCRC_WIDE_TARGET inline __m512i everyLane(uint64_t high, uint64_t low) {
     return _mm512_set_epi64(h, l, h, l, h, l, h, l);
 }
 
+// The halves of a register, by the compilers' own vector shuffle: the cast
+// and extract intrinsics draw GCC 12's warning (see everyLane), and a trip
+// through memory costs more than the rest of a short input.
+PCRC_WIDE_TARGET inline __m256i lowHalf(__m512i x) {
+    return __builtin_shufflevector(x, x, 0, 1, 2, 3);
+}
+PCRC_WIDE_TARGET inline __m256i highHalf(__m512i x) {
+    return __builtin_shufflevector(x, x, 4, 5, 6, 7);
+}
+
 PCRC_WIDE_TARGET inline __m512i reverseLanes(__m512i x) {
     // Byte i of each lane takes byte 15 - i, as in loadLane.
     return _mm512_shuffle_epi8(x, everyLane(0x0001020304050607u, 0x08090A0B0C0D0E0Fu));
@@ -326,9 +336,8 @@ PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p
         p += 64;
         lanes -= 4;
     }
-    alignas(64) __m256i halves[2];
-    _mm512_store_si512(halves, _mm512_xor_si512(sum0, sum1));
-    return finishToEnd(halves[0], halves[1], p, lanes, n % 16);
+    const __m512i sum = _mm512_xor_si512(sum0, sum1);
+    return finishToEnd(lowHalf(sum), highHalf(sum), p, lanes, n % 16);
 }
 
 PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
@@ -369,10 +378,8 @@ PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p,
         sum0 = addToEndWide(sum0, reg[i], last - 4 * i);
         sum1 = addToEndWide(sum1, reg[i + 1], last - 4 * (i + 1));
     }
-    // Through memory, not the extract intrinsic (see everyLane).
-    alignas(64) __m256i halves[2];
-    _mm512_store_si512(halves, _mm512_xor_si512(sum0, sum1));
-    return finishToEnd(halves[0], halves[1], a, lanes, left % 16);
+    const __m512i sum = _mm512_xor_si512(sum0, sum1);
+    return finishToEnd(lowHalf(sum), highHalf(sum), a, lanes, left % 16);
 }
 
 // ---- Strings of up to 32 characters -----------------------------------------
