@@ -34,13 +34,22 @@ int32_t signedValue(size_t i) {
     return (i & 1) ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
 }
 
-const std::vector<std::string>& signedTexts() {
-    static const std::vector<std::string> v = [] {
-        std::vector<std::string> out;
-        for (size_t i = 0; i < kInputs; ++i) out.push_back(std::to_string(signedValue(i)));
-        return out;
-    }();
-    return v;
+// The same values as text in radix 10 or 16, a minus sign before the
+// magnitude in either.
+std::vector<std::string> signedTextsIn(int radix) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < kInputs; ++i) {
+        char text[16];
+        *std::to_chars(text, text + 15, signedValue(i), radix).ptr = '\0';
+        out.emplace_back(text);
+    }
+    return out;
+}
+
+const std::vector<std::string>& signedTexts(int radix) {
+    static const std::vector<std::string> decimal = signedTextsIn(10);
+    static const std::vector<std::string> hexadecimal = signedTextsIn(16);
+    return radix == 16 ? hexadecimal : decimal;
 }
 
 template <typename Write>
@@ -108,25 +117,28 @@ void lultostr_snprintf(benchmark::State& state) {
     writeUnsigned(state, [format](char* b, uint32_t v) { std::snprintf(b, 16, format, static_cast<unsigned>(v)); });
 }
 
+// The radix is the benchmark's argument: 10 takes the library's own decimal
+// reader, 16 the C library's conversion behind the library's checks.
 template <typename Parse>
 void parse(benchmark::State& state, Parse parseOne) {
-    const auto& texts = signedTexts();
+    const int radix = static_cast<int>(state.range(0));
+    const auto& texts = signedTexts(radix);
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(parseOne(texts[i++ & (kInputs - 1)].c_str()));
+    for (auto _ : state) benchmark::DoNotOptimize(parseOne(texts[i++ & (kInputs - 1)].c_str(), radix));
     state.SetItemsProcessed(state.iterations());
 }
 
 void lstrtoi_duv(benchmark::State& state) {
-    parse(state, [](const char* s) {
+    parse(state, [](const char* s, int radix) {
         int32_t v = 0;
-        lstrtoi(s, &v, 10);
+        lstrtoi(s, &v, radix);
         return v;
     });
 }
 void lstrtoi_strtol(benchmark::State& state) {
-    parse(state, [](const char* s) {
+    parse(state, [](const char* s, int radix) {
         char* end = nullptr;
-        return std::strtol(s, &end, 10);
+        return std::strtol(s, &end, radix);
     });
 }
 
@@ -175,8 +187,8 @@ BENCHMARK(litostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.litostr/snprintf");
 BENCHMARK(lultostr_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr/duv");
 BENCHMARK(lultostr_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr/std::to_chars");
 BENCHMARK(lultostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.lultostr/snprintf");
-BENCHMARK(lstrtoi_duv)->Name("Convert.lstrtoi/duv");
-BENCHMARK(lstrtoi_strtol)->Name("Convert.lstrtoi/strtol");
+BENCHMARK(lstrtoi_duv)->Arg(10)->Arg(16)->Name("Convert.lstrtoi/duv");
+BENCHMARK(lstrtoi_strtol)->Arg(10)->Arg(16)->Name("Convert.lstrtoi/strtol");
 BENCHMARK(lstrcasecmp_duv)->Name("Convert.lstrcasecmp/duv");
 BENCHMARK(lstrcasecmp_libc)->Name("Convert.lstrcasecmp/strcasecmp");
 
