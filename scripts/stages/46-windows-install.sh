@@ -29,6 +29,8 @@ win_cc_static=
 win_crt=msvcrt
 windows_install_check build/windows-install/shared build/windows-install/static "$work"
 
+# The program runs whole; its output is kept whole, so that the summary
+# finds why each of its tests skipped.
 ctest --test-dir build/windows-install/shared -R '^test_duv$' --output-on-failure \
-    --no-tests=error --output-junit junit.xml
+    --no-tests=error --test-output-size-passed 16777216 --output-junit junit.xml
 echo "windows install check: ok"
