@@ -12,6 +12,7 @@
 # command, a code block of its usage). The first becomes the page's NAME,
 # the second its SYNOPSIS, the rest its DESCRIPTION. pandoc does all the
 # formatting.
+cmake_minimum_required(VERSION 3.25)
 foreach(var PANDOC SOURCE PAGE SECTION MAN_DIR VERSION)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "DUV_PortableManPage.cmake needs -D${var}=...")
@@ -116,16 +117,21 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "pandoc failed on ${SOURCE} (status ${status})")
 endif()
 
-# Links of an earlier build to this page go first, so that a function
-# removed from the headers leaves no page behind.
+# The links an earlier build made for this page and this one does not
+# make go, so that a function removed from the headers leaves no page
+# behind. Each page keeps its own list: pages are made in parallel.
 set(link ".so man${SECTION}/${PAGE}.${SECTION}")
-file(GLOB pages "${dir}/*.${SECTION}")
-foreach(page IN LISTS pages)
-  file(STRINGS "${page}" first LIMIT_COUNT 1)
-  if(first STREQUAL link)
-    file(REMOVE "${page}")
-  endif()
-endforeach()
+set(made "${MAN_DIR}/${PAGE}.${SECTION}.links")
+if(EXISTS "${made}")
+  file(STRINGS "${made}" earlier)
+  foreach(name IN LISTS earlier)
+    if(NOT name IN_LIST names)
+      file(REMOVE "${dir}/${name}.${SECTION}")
+    endif()
+  endforeach()
+endif()
+list(JOIN names "\n" made_text)
+file(WRITE "${made}" "${made_text}\n")
 foreach(name IN LISTS names)
   if(NOT name STREQUAL PAGE)
     file(WRITE "${dir}/${name}.${SECTION}" "${link}\n")
