@@ -59,7 +59,7 @@ def main(stage, status, seconds, results, skip_file, *files):
         for case in root.iter("testcase"):
             test = case.get("name", "?")
             out = case.find("system-out")
-            inner = gtest_skips(out.text or "" if out is not None else "")
+            inner = gtest_skips(out.text or "") if out is not None else {}
             if case.find("failure") is not None or case.get("status") == "fail":
                 failed += 1
             elif case.find("skipped") is not None or case.get("status") in ("notrun", "disabled"):
