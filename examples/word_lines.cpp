@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         if (ArrayListGetSize(word.lines.get(), &size) != DUV_SUCCESS || size < 2) continue;
         std::printf("%s:", word.text.c_str());
         for (void* element : duv::elements(word.lines)) {
-            std::printf(" %ju", static_cast<uintmax_t>(asLine(element)));
+            std::printf(" %u", static_cast<unsigned>(asLine(element)));
         }
         std::printf("\n");
     }
