@@ -39,9 +39,9 @@ DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLen
 
 /* A float, through strtod. */
 DUV_API DUV_ReturnCode lstrtof(const LCHAR* string, float* value);
-/* A 32-bit signed integer, through strtol. */
+/* A 32-bit signed integer, read as strtol reads it. */
 DUV_API DUV_ReturnCode lstrtoi(const LCHAR* string, int32_t* value, int32_t radix);
-/* A 32-bit unsigned integer, through strtoul. */
+/* A 32-bit unsigned integer, read as strtoul reads it. */
 DUV_API DUV_ReturnCode lstrtoui(const LCHAR* string, uint32_t* value, int32_t radix);
 /* true, yes, false, no, or a decimal number, as 1 or 0. */
 DUV_API DUV_ReturnCode lstrtob(const LCHAR* string, int* value);
