@@ -19,7 +19,7 @@
 #include "LCHARCompare.h"
 #include "LCHAR.h"
 #include "capture.h"
-#include "platform.h"
+#include "system.h"
 
 using duv_test::StderrCapture;
 using Lines = std::vector<std::string>;

@@ -12,7 +12,7 @@
 
 #include "PFileWrap.h"
 #include "capture.h"
-#include "platform.h"
+#include "system.h"
 #include "tempdir.h"
 
 namespace {

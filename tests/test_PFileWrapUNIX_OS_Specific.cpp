@@ -10,7 +10,7 @@
 
 #include "PFileWrapUNIX_OS_Specific.h"
 #include "capture.h"
-#include "platform.h"
+#include "system.h"
 #include "tempdir.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "crc/paths.h"
 #include "crc/portable.h"
 #include "pcrc.h"
-#include "platform.h"
+#include "system.h"
 
 namespace pcrc {
 template <typename Fn>

@@ -11,7 +11,7 @@
 #include "DUV_ReturnCode.h"
 #include "alloc_fail.h"
 #include "capture.h"
-#include "platform.h"
+#include "system.h"
 #include "plog.h"
 #include "tempdir.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform.h"
+#include "system.h"
 
 #include <cstdio>
 #include <cstring>
