@@ -40,13 +40,13 @@ if [ "$(wc -l <"$data")" -lt 2 ]; then
 fi
 context=$(python3 -c 'import json, sys; c = json.load(open(sys.argv[1]))["context"]; print(c.get("crc_path", "?"), c.get("date", ""))' "$json")
 gnuplot <<GP
-set terminal svg size 720,420 dynamic font "sans,12" background "white"
+set terminal svg size 720,420 dynamic noenhanced font "sans,12" background "white"
 set output "$out"
 set title "CRC-32/MPEG-2 throughput by size (path: ${context%% *}; run ${context#* })"
 set logscale x 2
 set xlabel "bytes per call"
 set ylabel "GiB/s"
-set key top left
+set key bottom right
 set grid
 set xtics ("64 B" 64, "256 B" 256, "1 KiB" 1024, "4 KiB" 4096, "64 KiB" 65536, "1 MiB" 1048576)
 plot "$data" using 1:2 with linespoints lw 2 title "duv (pcrcComputeData)", \

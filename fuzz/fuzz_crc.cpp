@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The CRC: any split of the input through the update call equals the CRC
-// of the whole, and the whole equals a bit-by-bit reference.
+// of the whole, so do the pieces' own CRCs joined, and the whole equals a
+// bit-by-bit reference.
 //
 // Input: one byte giving the number of pieces, then the data.
 #include <cstdint>
@@ -51,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         crc = pcrcUpdateData(crc, bytes + cuts[i], cuts[i + 1] - cuts[i]);
     }
     FUZZ_CHECK(crc == whole);
+
+    // Each piece's CRC computed by itself and joined to those before it.
+    uint32_t joined = 0xFFFFFFFFu;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const uint32_t piece = cuts[i + 1] - cuts[i];
+        joined = pcrcCombine(joined, pcrcComputeData(bytes + cuts[i], piece), piece);
+    }
+    FUZZ_CHECK(joined == whole);
     FUZZ_CHECK(pcrcUpdateData(crc, nullptr, length) == crc);
     FUZZ_CHECK(pcrcComputeData(nullptr, length) == 0xFFFFFFFFu);
 
