@@ -28,6 +28,7 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "${duv_mingw_link}")
 # quick once a lasting server and Wine's services run for the prefix, as
 # the Windows stages arrange before the tests.
 set(DUV_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix that runs the built programs")
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../wine.env duv_wine_env REGEX "^[A-Z]+=")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
-  WINEPREFIX=${DUV_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+  WINEPREFIX=${DUV_WINEPREFIX} ${duv_wine_env}
   wine)

@@ -548,9 +548,8 @@ DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t o
 
 // Each entry tests its pointers once and then the common radices, each of
 // which is written inline: where the compiler was left to choose, it moved
-// the writers into functions of their own behind further tests, and
-// litostr ran at 0.66 to 0.76 of std::to_chars where it now runs at 0.77 to
-// 0.87 (three interleaved runs of the benchmark).
+// the writers into functions of their own behind further tests, which cost
+// a tenth of the writers' speed (docs/performance.md, number writers).
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
     if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);

@@ -1,17 +1,17 @@
 # SPDX-License-Identifier: MIT
 # Wine for a stage, sourced by it:
 #   trap wine_stop EXIT; wine_start PREFIX
-# The prefix is kept quiet (no debug channels, no downloads of Wine's own
-# .NET or browser) and served by one server for the whole stage, so that
+# The prefix is kept quiet as cmake/wine.env says, for the stage as for the
+# toolchains' emulator, and served by one server for the whole stage, so that
 # each program starts in a moment instead of starting Wine anew. The
 # services that Wine starts beside the first program keep its output open
 # for as long as they run, so they are started here, by wineboot (which
 # makes the prefix the first time), with no output to hold.
 wine_start() {
     WINEPREFIX=$1
-    WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
-    export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+    export WINEPREFIX
+    # shellcheck disable=SC2046
+    export $(grep -E '^[A-Z]+=' cmake/wine.env)
     # Wine 10 cannot make a prefix while TMPDIR is set; mktemp does without.
     unset TMPDIR
     mkdir -p "$WINEPREFIX"

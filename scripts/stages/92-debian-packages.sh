@@ -54,8 +54,11 @@ grep -v '^running with root privileges' "$work/lintian.txt" || true
 [ "$status" = 0 ] || fail "lintian reports errors (status $status)"
 
 # From here on the machine holds the packages until they are removed.
-trap 'DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $packages >/dev/null 2>&1 || true' EXIT INT TERM
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+# Installing them needs root, which sudo gives a developer's account.
+as_root=
+[ "$(id -u)" -eq 0 ] || as_root=sudo
+trap '$as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $packages >/dev/null 2>&1 || true' EXIT INT TERM
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     "./$work/"*.deb >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "apt-get install failed"; }
 
@@ -94,7 +97,7 @@ fi
 # The tool.
 check_duv_crc duv
 
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $packages >/dev/null
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $packages >/dev/null
 trap - EXIT INT TERM
 [ -z "$(installed)" ] || fail "still installed: $(installed | tr '\n' ' ')"
 echo "debian packages: ok"

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Compares the shared library's ABI with the baseline of the 1.0 release,
+# Compares the shared library's ABI with the baseline of the last release,
 # abi/libDUV_Portable.so.1.abi, using libabigail. Added functions are
 # reported and pass; a removed function or a changed function, type or
 # symbol version fails with abidiff's report. docs/abi.md says when and how
@@ -53,7 +53,7 @@ fi
 breaking=0
 abidiff --no-added-syms "$baseline" "$current" >/dev/null || breaking=$?
 if [ "$breaking" != 0 ]; then
-    echo "abi: the change above breaks programs built against 1.0 (abidiff status $breaking)" >&2
+    echo "abi: the change above breaks programs built against the baseline (abidiff status $breaking)" >&2
     exit 1
 fi
-echo "abi: additions only; programs built against 1.0 keep working"
+echo "abi: additions only; programs built against the baseline keep working"

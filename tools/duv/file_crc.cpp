@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The CRC-32 of a whole file. A large regular file is read in parallel
 // parts, each part's CRC computed on a thread of its own and the parts'
-// CRCs joined with pcrcCombine; anything else is read through the library's streams in large
-// blocks.
+// CRCs joined with pcrcCombine; anything else is read through the
+// library's streams in large blocks.
 #include <errno.h>
 #include <stdlib.h>
 
@@ -14,8 +14,9 @@
 namespace duv_tool {
 namespace {
 
-// The register's preset, the value pcrcComputeData starts from.
-constexpr uint32_t kCrcPreset = 0xFFFFFFFFu;
+// The register's preset: the library's CRC of no bytes, so that the tool
+// holds no rule of the CRC's own.
+uint32_t crcPreset() { return pcrcComputeData(nullptr, 0); }
 
 // ---- Read buffers ------------------------------------------------------------
 
@@ -40,9 +41,9 @@ struct AlignedBuffer {
 
 // ---- Reading in parallel parts ---------------------------------------------
 
-// Each part is at least this long, so a file of less than two is streamed.
-// Whole processes over 2, 4 and 8 MiB took 1.00, 0.88 and 1.02 of the
-// stream's time, 0.83 over 32 MiB and 0.22 over 1 GiB (15 processors).
+// Each part is at least this long, so a file of less than two is streamed:
+// below that, parts gained nothing over the stream (docs/performance.md,
+// the tool's CRC).
 constexpr uint64_t kParallelMinimum = uint64_t{1} << 20;
 // Each part is read in blocks of this size into a buffer of its own, so
 // that the buffer stays in the processor's cache between the copy out of
@@ -131,7 +132,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
     for (unsigned i = 0; i < count; ++i) {
         const uint64_t first = blocks * i / count, end = i + 1 == count ? size : blocks * (i + 1) / count * kPartBlock;
         // Each part's CRC from the preset, as pcrcCombine joins them.
-        read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, kCrcPreset, 0, 0};
+        read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, crcPreset(), 0, 0};
     }
     platform::RunParts(count, ChecksumPartOnThread, read);
 
@@ -150,7 +151,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
         // Shrunk: once more from the start, to the end as it is now. Grown
         // (or not): on from the planned size to the end.
         Part& rest = read->parts[0];
-        rest = whole ? Part{size, UINT64_MAX - size, reg, 0, 0} : Part{0, UINT64_MAX, kCrcPreset, 0, 0};
+        rest = whole ? Part{size, UINT64_MAX - size, reg, 0, 0} : Part{0, UINT64_MAX, crcPreset(), 0, 0};
         ChecksumPart(read, 0);
         *error = rest.error;
         *crc = rest.crc;
@@ -164,7 +165,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
 // Feeds file to its end through the CRC. Reports a failure and returns false.
 bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, Progress* progress,
                     uint32_t* crc, uint64_t* size) {
-    uint32_t reg = kCrcPreset;
+    uint32_t reg = crcPreset();
     uint64_t done = 0;
     for (;;) {
         size_t count = kBlockSize;
