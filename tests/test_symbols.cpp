@@ -149,7 +149,13 @@ public:
 
     // The names the dynamic symbol table defines and lets other objects bind
     // to: global, weak or unique binding, default or protected visibility.
-    Names exportedSymbols() {
+    Names exportedSymbols() { return dynamicSymbols(true); }
+
+    // The names it leaves for other objects to define.
+    Names importedSymbols() { return dynamicSymbols(false); }
+
+private:
+    Names dynamicSymbols(bool defined) {
         Names names;
         const uint64_t count = field(wide_ ? 0x3C : 0x30, 2);
         for (uint64_t i = 0; i < count && ok_; ++i) {
@@ -168,13 +174,13 @@ public:
                 const uint64_t visibility = other & 3;
                 const bool bindable = binding == 1 || binding == 2 || binding == 10;
                 const bool visible = visibility == 0 || visibility == 3;
-                if (shndx != 0 && bindable && visible) names.insert(string(strings + name));
+                if (defined ? shndx != 0 && bindable && visible : shndx == 0 && name != 0)
+                    names.insert(string(strings + name));
             }
         }
         return names;
     }
 
-private:
     struct Section {
         uint64_t type, offset, size, link, entsize;
     };
@@ -263,6 +269,41 @@ TEST(Symbols, SharedLibraryExportsExactlyTheInterface) {
 
     EXPECT_EQ(without(kInterface, exported), Names{}) << "not exported";
     EXPECT_EQ(without(exported, kInterface), Names{}) << "exported but not in the interface";
+}
+
+// clang's sanitized build checks each indirect call's function type against
+// the C++ runtime's type information, which the library then imports.
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kClangSanitized = true;
+#else
+constexpr bool kClangSanitized = false;
+#endif
+#else
+constexpr bool kClangSanitized = false;
+#endif
+
+// A program that loads the library loads no C++ runtime for it: the
+// library is C at its boundary and its C++ needs none, and loading one
+// would double what starting a short-lived program costs (a guarded local
+// static once pulled it in).
+TEST(Symbols, SharedLibraryNeedsNoCxxRuntime) {
+    const std::string bytes = readFile(DUV_LIBRARY_FILE);
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
+    ElfImage elf(bytes);
+    if (!elf.isSharedObject())
+        GTEST_SKIP() << DUV_LIBRARY_FILE << " is not an ELF shared object: a DLL here links its runtime statically,"
+                     << " and an archive imports nothing";
+    // The C library's own __cxa_ names, which every shared object may use.
+    const Names fromLibc = {"__cxa_finalize", "__cxa_atexit", "__cxa_thread_atexit_impl"};
+    Names runtime;
+    for (const std::string& name : elf.importedSymbols()) {
+        const bool cxx = name.starts_with("_Z") || name.starts_with("__cxa_") || name.starts_with("__gxx_");
+        if (cxx && !fromLibc.contains(name) && !(kClangSanitized && name.starts_with("_ZTVN10__cxxabiv1")))
+            runtime.insert(name);
+    }
+    ASSERT_TRUE(elf.ok()) << "malformed library file " << DUV_LIBRARY_FILE;
+    EXPECT_EQ(runtime, Names{}) << "imported from the C++ runtime";
 }
 
 // ---------------------------------------------------------------------------

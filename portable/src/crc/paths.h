@@ -7,9 +7,12 @@
 #ifndef PCRC_CRC_PATHS_H
 #define PCRC_CRC_PATHS_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <type_traits>
 
 namespace pcrc {
 
@@ -35,6 +38,30 @@ using StringPath = PathOf<StringFn>;
 
 constexpr bool always() {
     return true;
+}
+
+// A family's feature record, read from the processor on the first question
+// and kept in one atomic word. Two threads that ask at once both read it
+// and agree. A guarded local static would do the same through the C++
+// runtime's guard functions, which would make every program that loads the
+// library load that runtime too.
+template <typename Features, Features (*read)()>
+Features readOnce() {
+    static_assert(std::is_trivially_copyable_v<Features> && sizeof(Features) <= sizeof(uint32_t));
+    constexpr uint64_t kKnown = uint64_t{1} << 32;
+    static constinit std::atomic<uint64_t> kept{0};
+    uint64_t word = kept.load(std::memory_order_relaxed);
+    if (word == 0) {
+        const Features fresh = read();
+        uint32_t bits = 0;
+        std::memcpy(&bits, &fresh, sizeof fresh);
+        word = kKnown | bits;
+        kept.store(word, std::memory_order_relaxed);
+    }
+    const auto bits = static_cast<uint32_t>(word);
+    Features f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 // This family's paths, fastest first; the last one is always present.

@@ -41,9 +41,8 @@ Features readFeatures() {
     return f;
 }
 
-const Features& features() {
-    static const Features f = readFeatures();
-    return f;
+Features features() {
+    return readOnce<Features, readFeatures>();
 }
 
 bool hasPmull() {

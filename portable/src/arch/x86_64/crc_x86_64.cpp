@@ -49,10 +49,8 @@ Features readFeatures() {
     return f;
 }
 
-// Read on the first question and kept.
-const Features& features() {
-    static const Features f = readFeatures();
-    return f;
+Features features() {
+    return readOnce<Features, readFeatures>();
 }
 
 // ---- Folding four lanes of 128 bits ------------------------------------------
