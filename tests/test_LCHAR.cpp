@@ -801,12 +801,28 @@ TEST(LCHARParse, EveryParserLeavesErrnoAsTheCallerHadIt) {
     }
 }
 
+// Each parser behind one signature, for a table over all of them.
+using Parse = double (*)(const char*, DUV_ReturnCode*);
+
+template <int32_t radix>
+double parseSigned(const char* s, DUV_ReturnCode* rc) {
+    int32_t v = static_cast<int32_t>(kUnwritten);
+    *rc = lstrtoi(s, &v, radix);
+    return static_cast<double>(v);
+}
+
+template <int32_t radix>
+double parseUnsigned(const char* s, DUV_ReturnCode* rc) {
+    uint32_t v = static_cast<uint32_t>(kUnwritten);
+    *rc = lstrtoui(s, &v, radix);
+    return static_cast<double>(v);
+}
+
 // An ERANGE left over from the caller's last call is not this parse's
 // overflow: a parser that read errno without clearing it first would give
 // 4294967295 for "7", and true for "0". Decimal and other radices, since
 // they need not take the same way through the conversion.
 TEST(LCHARParse, ResultsDoNotDependOnTheCallersErrno) {
-    using Parse = double (*)(const char*, DUV_ReturnCode*);
     struct Case {
         const char* parser;
         Parse parse;
@@ -814,26 +830,10 @@ TEST(LCHARParse, ResultsDoNotDependOnTheCallersErrno) {
         DUV_ReturnCode rc;
         double value;
     };
-    const Parse signed10 = [](const char* s, DUV_ReturnCode* rc) {
-        int32_t v = static_cast<int32_t>(kUnwritten);
-        *rc = lstrtoi(s, &v, 10);
-        return static_cast<double>(v);
-    };
-    const Parse signed16 = [](const char* s, DUV_ReturnCode* rc) {
-        int32_t v = static_cast<int32_t>(kUnwritten);
-        *rc = lstrtoi(s, &v, 16);
-        return static_cast<double>(v);
-    };
-    const Parse unsigned10 = [](const char* s, DUV_ReturnCode* rc) {
-        uint32_t v = static_cast<uint32_t>(kUnwritten);
-        *rc = lstrtoui(s, &v, 10);
-        return static_cast<double>(v);
-    };
-    const Parse unsigned0 = [](const char* s, DUV_ReturnCode* rc) {
-        uint32_t v = static_cast<uint32_t>(kUnwritten);
-        *rc = lstrtoui(s, &v, 0);
-        return static_cast<double>(v);
-    };
+    const Parse signed10 = parseSigned<10>;
+    const Parse signed16 = parseSigned<16>;
+    const Parse unsigned10 = parseUnsigned<10>;
+    const Parse unsigned0 = parseUnsigned<0>;
     const Parse boolean = [](const char* s, DUV_ReturnCode* rc) {
         int v = -1;
         *rc = lstrtob(s, &v);
