@@ -299,18 +299,22 @@ PCRC_WIDE_TARGET inline __m512i addToEndWide(__m512i sum, __m512i x, size_t j) {
                                      0x96);
 }
 
-// x^(-8k) mod P for k below 64: what undoes a run of k zero bytes. x has an
-// inverse since P's constant term is 1: x * (P - 1) / x = P - 1, which is 1.
-inline constexpr auto kBackByBytes = [] {
+// x^(64 - 8k) mod P for k below 64. The register r that k zero bytes take
+// to crc is crc * x^(-8k); in the top 32 bits of a lane it counts as
+// r * x^96, which is crc times this constant times x^32: one product, left
+// unreduced and moved up by 32 bits, in place of a product and a
+// reduction. x has an inverse since P's constant term is 1:
+// x * (P - 1) / x = P - 1, which is 1.
+inline constexpr auto kSeedBehindZeros = [] {
     constexpr uint32_t xInverse = static_cast<uint32_t>((kFullPolynomial ^ 1) >> 1);
     static_assert(multiplyModP(xInverse, 2) == 1);
-    std::array<uint32_t, 64> back{};
-    uint32_t r = 1;
-    for (auto& b : back) {
-        b = r;
+    std::array<uint32_t, 64> seeds{};
+    uint32_t r = xPowMod(64);
+    for (auto& seed : seeds) {
+        seed = r;
         for (int bit = 0; bit < 8; ++bit) r = multiplyModP(r, xInverse);
     }
-    return back;
+    return seeds;
 }();
 
 // An input of fewer than kWideBreakEven bytes in one pass: every whole lane
@@ -350,11 +354,11 @@ PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p,
     const unsigned char* a = p - skip;
     size_t left = n + skip;
     // The register that those zeros take to crc starts the first lane.
-    const uint32_t start = reduce96(_mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(crc)),
-                                                         _mm_cvtsi32_si128(static_cast<int>(kBackByBytes[skip])), 0x00));
+    const __m128i seed = _mm_slli_si128(_mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(crc)),
+                                                             _mm_cvtsi32_si128(static_cast<int>(kSeedBehindZeros[skip])), 0x00),
+                                        4);
     __m512i reg[kWideRegisters];
-    reg[0] = _mm512_xor_si512(reverseLanes(_mm512_maskz_loadu_epi8(~uint64_t{0} << skip, a)),
-                              _mm512_zextsi128_si512(_mm_set_epi32(static_cast<int>(start), 0, 0, 0)));
+    reg[0] = _mm512_xor_si512(reverseLanes(_mm512_maskz_loadu_epi8(~uint64_t{0} << skip, a)), _mm512_zextsi128_si512(seed));
     for (size_t i = 1; i < kWideRegisters; ++i) reg[i] = loadWide(a + 64 * i);
     a += kWideBlock;
     left -= kWideBlock;
