@@ -3,7 +3,8 @@
 // assembly for this very CRC), zlib's crc32 (the reflected variant of the
 // same polynomial, the same work per byte) and each path of the table by
 // itself, at six sizes, from an aligned start and from one byte past it;
-// the byte loop and the cksum command over 1 MiB; and the string entry
+// the byte loop and the cksum command over 1 MiB; where the 512-bit path
+// runs, the carry-less multiplier by itself, the ceiling of any folding; and the string entry
 // point over hash-table keys, against the plain path and GLib's string hash.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,6 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #if DUV_BENCH_HAVE_ISAL
 #include <isa-l/crc.h>
 #endif
@@ -96,6 +100,48 @@ void Crc_zlib(benchmark::State& state) {
     run(state, [](const unsigned char* p, size_t n) { return crc32(0, p, static_cast<uInt>(n)); });
 }
 
+#if defined(__x86_64__)
+// The multiplier's own pace: the two 512-bit carry-less products that
+// every 64 bytes cost, in eight independent chains, with no loads and no
+// reduction. No folding at that width does less work, so the entry point
+// and ISA-L are both held to this row.
+#define DUV_BENCH_WIDE __attribute__((target("avx512f,vpclmulqdq")))
+DUV_BENCH_WIDE inline __m512i step(__m512i x, __m512i k) {
+    return _mm512_xor_si512(_mm512_clmulepi64_epi128(x, k, 0x11), _mm512_clmulepi64_epi128(x, k, 0x00));
+}
+
+DUV_BENCH_WIDE uint32_t multiplierOnly(const unsigned char* p, size_t n) {
+    // Eight different starting values, or the compiler would run one chain.
+    const __m512i k = _mm512_set1_epi64(static_cast<long long>(p[0]) | 0x10001);
+    const long long seed = static_cast<long long>(p[1]) << 8;
+    __m512i r0 = _mm512_set1_epi64(seed | 0), r1 = _mm512_set1_epi64(seed | 1), r2 = _mm512_set1_epi64(seed | 2);
+    __m512i r3 = _mm512_set1_epi64(seed | 3), r4 = _mm512_set1_epi64(seed | 4), r5 = _mm512_set1_epi64(seed | 5);
+    __m512i r6 = _mm512_set1_epi64(seed | 6), r7 = _mm512_set1_epi64(seed | 7);
+    size_t blocks = n / 64;
+    for (; blocks >= 8; blocks -= 8) {
+        r0 = step(r0, k), r1 = step(r1, k), r2 = step(r2, k), r3 = step(r3, k);
+        r4 = step(r4, k), r5 = step(r5, k), r6 = step(r6, k), r7 = step(r7, k);
+    }
+    for (; blocks; --blocks) r0 = step(r0, k);
+    const __m512i all = _mm512_xor_si512(_mm512_xor_si512(_mm512_xor_si512(r0, r1), _mm512_xor_si512(r2, r3)),
+                                         _mm512_xor_si512(_mm512_xor_si512(r4, r5), _mm512_xor_si512(r6, r7)));
+    alignas(64) uint32_t words[16];
+    _mm512_store_si512(words, all);
+    return words[0] ^ words[15];
+}
+
+void Crc_multiplierOnly(benchmark::State& state) {
+    run(state, multiplierOnly);
+}
+
+bool widePathPresent() {
+    for (const pcrc::Path& path : pcrc::updatePaths()) {
+        if (std::strcmp(path.name, "folding-512") == 0) return path.present();
+    }
+    return false;
+}
+#endif
+
 // One run of the command over path, in seconds of wall time.
 double timeCommand(const char* command, const std::string& path) {
     std::string arg = path;
@@ -164,6 +210,11 @@ const bool againstPeers = [] {
             benchmark::RegisterBenchmark("Crc/duv", Crc_duv)->Args({size, offset});
             benchmark::RegisterBenchmark("Crc/isa-l", Crc_isal)->Args({size, offset});
             benchmark::RegisterBenchmark("Crc/zlib-crc32", Crc_zlib)->Args({size, offset});
+#if defined(__x86_64__)
+            if (widePathPresent()) {
+                benchmark::RegisterBenchmark("Crc/multiplier-only", Crc_multiplierOnly)->Args({size, offset});
+            }
+#endif
             for (const pcrc::Path& path : pcrc::updatePaths()) {
                 if (!path.present()) continue;
                 benchmark::RegisterBenchmark((std::string("Crc/") + path.name).c_str(), Crc_path, &path)
