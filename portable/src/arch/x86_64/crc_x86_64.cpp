@@ -151,8 +151,8 @@ constexpr size_t kMidRegisters = 4;
 constexpr size_t kMidBlock = 32 * kMidRegisters;
 // The one-pass reduction meets lanes up to this far from the end: those of
 // an input that the 512-bit path carries to the end whole, below its break
-// even, or of its registers and the fewer than sixteen lanes after them.
-constexpr size_t kToEndDistances = 96;
+// even, or of its registers and the fewer than 32 lanes after them.
+constexpr size_t kToEndDistances = 256;
 inline constexpr auto toEndTable = makeToEndTable<kToEndDistances>();
 
 #define PCRC_MID_TARGET __attribute__((target("pclmul,ssse3,avx2,vpclmulqdq")))
@@ -250,18 +250,18 @@ PCRC_MID_TARGET uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, s
 // Eight registers of four lanes each carry 512 bytes per step; the lanes
 // of one register are consecutive 16-byte pieces, so the whole register
 // moves by one distance. The registers' lanes and the rest of the input
-// then go through the 256-bit path's one pass to the end, so the path
-// costs no more than that one after its main loop, and its tail is that
-// path's. An input shorter than kWideBreakEven has every lane carried to
-// the end at once, four to a register, which is quicker than a main loop
-// there and than the 256-bit path from kWideShort up; below that the
-// 256-bit path takes it whole. docs/performance.md has the measures.
+// are then carried straight to the end, four lanes to a register, and the
+// last few lanes and bytes end as in the 256-bit path. An input shorter
+// than kWideBreakEven has every lane carried to the end at once, which
+// measures quicker than the main loop there and than the 256-bit path from
+// kWideShort up; below that the 256-bit path takes it whole.
+// docs/performance.md, "CRC", has the measures.
 constexpr size_t kWideRegisters = 8;
 constexpr size_t kWideBlock = 64 * kWideRegisters;
 constexpr size_t kWideShort = 64;
-constexpr size_t kWideBreakEven = 1536;
+constexpr size_t kWideBreakEven = 4096;
 static_assert(kWideBreakEven >= kWideBlock && kWideBreakEven <= 16 * kToEndDistances &&
-              4 * kWideRegisters + 15 < kToEndDistances);
+              4 * kWideRegisters + 31 < kToEndDistances);
 
 #define PCRC_WIDE_TARGET __attribute__((target("pclmul,ssse3,avx2,avx512f,avx512bw,vpclmulqdq")))
 
@@ -317,18 +317,10 @@ inline constexpr auto kSeedBehindZeros = [] {
     return seeds;
 }();
 
-// An input of fewer than kWideBreakEven bytes in one pass: every whole lane
-// carried straight to the end, four to a register, the rest as the 256-bit
-// path ends.
-PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p, size_t n) {
-    size_t lanes = n / 16;
-    // The first four bytes are the top of the lowest lane.
-    const __m512i seed = _mm512_zextsi128_si512(_mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
-    const __m512i zero = _mm512_setzero_si512();
-    __m512i sum0 = addToEndWide(zero, _mm512_xor_si512(reverseLanes(_mm512_loadu_si512(p)), seed), lanes - 1);
-    __m512i sum1 = zero;
-    p += 64;
-    lanes -= 4;
+// The end of both ways through the 512-bit path: sum0 and sum1 hold lanes
+// already carried to the end; the whole lanes at p, four to a register,
+// and then the tail go as the 256-bit path ends.
+PCRC_WIDE_TARGET inline uint32_t finishWide(__m512i sum0, __m512i sum1, const unsigned char* p, size_t lanes, size_t tail) {
     for (; lanes >= 8; p += 128, lanes -= 8) {
         sum0 = addToEndWide(sum0, reverseLanes(_mm512_loadu_si512(p)), lanes - 1);
         sum1 = addToEndWide(sum1, reverseLanes(_mm512_loadu_si512(p + 64)), lanes - 5);
@@ -339,7 +331,18 @@ PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p
         lanes -= 4;
     }
     const __m512i sum = _mm512_xor_si512(sum0, sum1);
-    return finishToEnd(lowHalf(sum), highHalf(sum), p, lanes, n % 16);
+    return finishToEnd(lowHalf(sum), highHalf(sum), p, lanes, tail);
+}
+
+// An input of fewer than kWideBreakEven bytes in one pass: every whole lane
+// carried straight to the end, four to a register.
+PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p, size_t n) {
+    const size_t lanes = n / 16;
+    // The first four bytes are the top of the lowest lane.
+    const __m512i seed = _mm512_zextsi128_si512(_mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i first = addToEndWide(zero, _mm512_xor_si512(reverseLanes(_mm512_loadu_si512(p)), seed), lanes - 1);
+    return finishWide(first, zero, p + 64, lanes - 4, n % 16);
 }
 
 PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
@@ -380,8 +383,7 @@ PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p,
         sum0 = addToEndWide(sum0, reg[i], last - 4 * i);
         sum1 = addToEndWide(sum1, reg[i + 1], last - 4 * (i + 1));
     }
-    const __m512i sum = _mm512_xor_si512(sum0, sum1);
-    return finishToEnd(lowHalf(sum), highHalf(sum), a, lanes, left % 16);
+    return finishWide(sum0, sum1, a, lanes, left % 16);
 }
 
 // ---- Strings of up to 32 characters -----------------------------------------
