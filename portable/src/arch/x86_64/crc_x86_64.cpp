@@ -259,8 +259,8 @@ PCRC_MID_TARGET uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, s
 constexpr size_t kWideRegisters = 8;
 constexpr size_t kWideBlock = 64 * kWideRegisters;
 constexpr size_t kWideShort = 64;
-constexpr size_t kWideBreakEven = 4096;
-static_assert(kWideBreakEven >= kWideBlock && kWideBreakEven <= 16 * kToEndDistances &&
+constexpr size_t kWideBreakEven = 4097;
+static_assert(kWideBreakEven >= kWideBlock && (kWideBreakEven - 1) / 16 <= kToEndDistances &&
               4 * kWideRegisters + 31 < kToEndDistances);
 
 #define PCRC_WIDE_TARGET __attribute__((target("pclmul,ssse3,avx2,avx512f,avx512bw,vpclmulqdq")))
