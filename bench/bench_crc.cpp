@@ -20,6 +20,7 @@
 #include <isa-l/crc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -197,6 +198,48 @@ void Crc_cksum(benchmark::State& state) {
     state.SetLabel("1 MiB read 256 times from a cached file");
 }
 
+// The entry point and a peer in alternating batches of a few microseconds,
+// the ratio taken within each pair and the median of those kept. Where the
+// two are level, the rows above, taken seconds apart, wander by several
+// percent with the machine's clock and load; these pairs see the same
+// clock and load and do not. The counter "ratio" is peer time over
+// library time: above 1, the library is faster.
+template <typename Crc>
+double batchSeconds(Crc crc, const unsigned char* p, size_t n, size_t calls) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < calls; ++i) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(crc(p, n));
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Peer>
+void CrcPaired(benchmark::State& state, Peer peer) {
+    const auto n = static_cast<size_t>(state.range(0));
+    const unsigned char* p = alignedBuffer() + state.range(1);
+    const size_t calls = std::max<size_t>(16, (size_t{1} << 17) / n);
+    const auto ours = [](const unsigned char* q, size_t m) { return pcrcComputeData(q, static_cast<uint32_t>(m)); };
+    std::vector<double> ratios;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double mine = 0, theirs = 0;
+        if (oursFirst) {
+            mine = batchSeconds(ours, p, n, calls);
+            theirs = batchSeconds(peer, p, n, calls);
+        } else {
+            theirs = batchSeconds(peer, p, n, calls);
+            mine = batchSeconds(ours, p, n, calls);
+        }
+        oursFirst = !oursFirst;
+        if (mine > 0) ratios.push_back(theirs / mine);
+    }
+    if (ratios.empty()) return;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * calls * n));
+}
+
 // Against ISA-L and zlib, and against each path of the table that this
 // processor has, called by itself: each size from the aligned start and
 // from one byte past it, all of them taking turns at each, so that the load
@@ -219,6 +262,18 @@ const bool againstPeers = [] {
                 if (!path.present()) continue;
                 benchmark::RegisterBenchmark((std::string("Crc/") + path.name).c_str(), Crc_path, &path)
                     ->Args({size, offset});
+            }
+#if DUV_BENCH_HAVE_ISAL
+            benchmark::RegisterBenchmark("CrcPaired/isa-l", [](benchmark::State& state) {
+                CrcPaired(state, [](const unsigned char* q, size_t m) { return ~crc32_ieee(0, q, m); });
+            })->Args({size, offset});
+#endif
+            // The 256-bit path is the one the entry point must never fall behind.
+            for (const pcrc::Path& path : pcrc::updatePaths()) {
+                if (!path.present() || std::strcmp(path.name, "folding-256") != 0) continue;
+                benchmark::RegisterBenchmark("CrcPaired/folding-256", [&path](benchmark::State& state) {
+                    CrcPaired(state, [&path](const unsigned char* q, size_t m) { return path.run(0xFFFFFFFFu, q, m); });
+                })->Args({size, offset});
             }
         }
     }

@@ -5,7 +5,9 @@
 //
 // Naming: a benchmark is "Operation/Implementation" with its arguments after
 // it; this library's implementation is "duv". Each duv result is compared
-// with every other implementation of the same operation and arguments.
+// with every other implementation of the same operation and arguments. A
+// benchmark that times this library and a peer itself, in alternation,
+// reports their ratio in a counter "ratio" and is listed apart.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -66,7 +68,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
             } else if (auto it2 = run.counters.find("items_per_second"); it2 != run.counters.end()) {
                 r.rate = it2->second.value;
             }
-            results_[Key{name.substr(0, slash), name.substr(slash + 1), run.run_name.args}] = r;
+            const Key key{name.substr(0, slash), name.substr(slash + 1), run.run_name.args};
+            if (auto it = run.counters.find("ratio"); it != run.counters.end()) {
+                paired_[key] = it->second.value;
+                continue;
+            }
+            results_[key] = r;
         }
     }
 
@@ -86,6 +93,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
                             key.args.empty() ? "-" : key.args.c_str(), peerKey.implementation.c_str(),
                             describe(ours, byRate).c_str(), describe(peer, byRate).c_str(), ratio);
             }
+        }
+        if (paired_.empty()) return;
+        std::printf("\nPaired: this library and the peer in alternating batches, the median of the pairs' ratios\n");
+        std::printf("%-26s %-10s %-26s %8s\n", "operation", "argument", "peer", "ratio");
+        for (const auto& [key, ratio] : paired_) {
+            std::printf("%-26s %-10s %-26s %8.2f\n", key.operation.c_str(), key.args.empty() ? "-" : key.args.c_str(),
+                        key.implementation.c_str(), ratio);
         }
     }
 
@@ -112,6 +126,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     std::map<Key, Result> results_;
+    // Runs that measure the ratio themselves, in a counter of that name.
+    std::map<Key, double> paired_;
 };
 
 }  // namespace
