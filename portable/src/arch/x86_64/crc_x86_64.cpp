@@ -182,14 +182,14 @@ PCRC_MID_TARGET inline __m256i toEndMid(__m256i x, size_t j) {
 // T = floor(v / x^32). The quotient Q = floor(T * floor(x^96 / P) / x^64)
 // is exact, and is T + floor(T * M / x^64) with M the quotient less its x^64
 // term; the remainder's low 32 bits are v's less those of Q * P, where P's
-// x^32 term adds none. Q's two terms are multiplied by P side by side.
+// x^32 term adds none. Q's two terms are added before they are multiplied
+// by P: one product fewer on the port every fold waits for.
 PCRC_MID_TARGET inline uint32_t reduce96(__m128i v) {
     const __m128i mu = _mm_cvtsi64_si128(static_cast<long long>(kBarrett96));
     const __m128i poly = _mm_cvtsi64_si128(static_cast<long long>(kPolynomial));
     const __m128i t = _mm_srli_si128(v, 4);
-    const __m128i tm = _mm_clmulepi64_si128(t, mu, 0x00);
-    const __m128i r = _mm_xor_si128(_mm_clmulepi64_si128(t, poly, 0x00), _mm_clmulepi64_si128(tm, poly, 0x01));
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(v, r)));
+    const __m128i q = _mm_xor_si128(t, _mm_srli_si128(_mm_clmulepi64_si128(t, mu, 0x00), 8));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(v, _mm_clmulepi64_si128(q, poly, 0x00))));
 }
 
 // The one pass that ends both folding paths: sum0 and sum1 hold lanes
