@@ -321,16 +321,8 @@ inline constexpr auto kSeedBehindZeros = [] {
 // already carried to the end; the whole lanes at p, four to a register,
 // and then the tail go as the 256-bit path ends.
 PCRC_WIDE_TARGET inline uint32_t finishWide(__m512i sum0, __m512i sum1, const unsigned char* p, size_t lanes, size_t tail) {
-    for (; lanes >= 8; p += 128, lanes -= 8) {
-        sum0 = addToEndWide(sum0, reverseLanes(_mm512_loadu_si512(p)), lanes - 1);
-        sum1 = addToEndWide(sum1, reverseLanes(_mm512_loadu_si512(p + 64)), lanes - 5);
-    }
-    if (lanes >= 4) {
-        sum1 = addToEndWide(sum1, reverseLanes(_mm512_loadu_si512(p)), lanes - 1);
-        p += 64;
-        lanes -= 4;
-    }
-    const __m512i sum = _mm512_xor_si512(sum0, sum1);
+    __m512i sum = _mm512_xor_si512(sum0, sum1);
+    for (; lanes >= 4; p += 64, lanes -= 4) sum = addToEndWide(sum, reverseLanes(_mm512_loadu_si512(p)), lanes - 1);
     return finishToEnd(lowHalf(sum), highHalf(sum), p, lanes, tail);
 }
 
