@@ -255,7 +255,7 @@ PCRC_MID_TARGET uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, s
 // than kWideBreakEven has every lane carried to the end at once, which
 // measures quicker than the main loop there and than the 256-bit path from
 // kWideShort up; below that the 256-bit path takes it whole.
-// docs/performance.md, "CRC", has the measures.
+// docs/performance.md, "The third round's CRC run", has the measures.
 constexpr size_t kWideRegisters = 8;
 constexpr size_t kWideBlock = 64 * kWideRegisters;
 constexpr size_t kWideShort = 64;
