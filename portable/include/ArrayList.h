@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* A growable, ordered list of the caller's pointers, which carries its
  * operations as slots. See man 3 ArrayList. */
-#ifndef ARRAYLIST_H
-#define ARRAYLIST_H
+#ifndef DUV_PORTABLE_ARRAYLIST_H
+#define DUV_PORTABLE_ARRAYLIST_H
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* Creation of array lists, and the implementations their slots hold.
  * See man 3 ArrayList. */
-#ifndef ARRAYLISTIMPL_H
-#define ARRAYLISTIMPL_H
+#ifndef DUV_PORTABLE_ARRAYLISTIMPL_H
+#define DUV_PORTABLE_ARRAYLISTIMPL_H
 
 #include <stdint.h>
 

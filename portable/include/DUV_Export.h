@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* Symbol visibility and compiler checks shared by every public header. */
-#ifndef DUV_EXPORT_H
-#define DUV_EXPORT_H
+#ifndef DUV_PORTABLE_EXPORT_H
+#define DUV_PORTABLE_EXPORT_H
 
 /* A Windows DLL names what it exports, and its callers reach those functions
  * through the import table; a caller linking the static library defines

@@ -2,8 +2,8 @@
 /* The status codes shared by every operation of the library; DUV_SUCCESS
  * (0) is the only success. See man 3 DUV_ReturnCode for which of them the
  * library returns, and when. */
-#ifndef DUV_RETURNCODE_H
-#define DUV_RETURNCODE_H
+#ifndef DUV_PORTABLE_RETURNCODE_H
+#define DUV_PORTABLE_RETURNCODE_H
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* Editing, comparison and conversion of NUL-terminated 8-bit strings.
  * Buffer sizes always count the terminator. See man 3 LCHAR. */
-#ifndef LCHAR_H
-#define LCHAR_H
+#ifndef DUV_PORTABLE_LCHAR_H
+#define DUV_PORTABLE_LCHAR_H
 
 #include <stdint.h>
 

@@ -2,8 +2,8 @@
 /* Buffered file streams, a PFile being the platform's FILE: a
  * status-returning family and thin wrappers that keep the platform's
  * argument order. Also two path operations. See man 3 PFileWrap. */
-#ifndef PFILEWRAP_H
-#define PFILEWRAP_H
+#ifndef DUV_PORTABLE_PFILEWRAP_H
+#define DUV_PORTABLE_PFILEWRAP_H
 
 #include <stdarg.h>
 #include <stddef.h>

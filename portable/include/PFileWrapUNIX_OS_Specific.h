@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* Making, entering and reading the working directory.
  * See man 3 PFileWrapUNIX_OS_Specific. */
-#ifndef PFILEWRAPUNIX_OS_SPECIFIC_H
-#define PFILEWRAPUNIX_OS_SPECIFIC_H
+#ifndef DUV_PORTABLE_PFILEWRAPUNIX_OS_SPECIFIC_H
+#define DUV_PORTABLE_PFILEWRAPUNIX_OS_SPECIFIC_H
 
 #include <stdint.h>
 

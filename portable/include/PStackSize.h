@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* Stack-size service placeholders. See man 3 PStackSize. */
-#ifndef PSTACKSIZE_H
-#define PSTACKSIZE_H
+#ifndef DUV_PORTABLE_PSTACKSIZE_H
+#define DUV_PORTABLE_PSTACKSIZE_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* Last-error report placeholder. See man 3 pLastError. */
-#ifndef PLASTERROR_H
-#define PLASTERROR_H
+#ifndef DUV_PORTABLE_PLASTERROR_H
+#define DUV_PORTABLE_PLASTERROR_H
 
 #include "DUV_Export.h"
 

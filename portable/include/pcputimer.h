@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* The CPU timer: present with its interface, measuring nothing.
  * See man 3 pcputimer. */
-#ifndef PCPUTIMER_H
-#define PCPUTIMER_H
+#ifndef DUV_PORTABLE_PCPUTIMER_H
+#define DUV_PORTABLE_PCPUTIMER_H
 
 #include <stdint.h>
 

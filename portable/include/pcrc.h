@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* CRC-32/MPEG-2: polynomial 0x04C11DB7, most significant bit first,
  * preset 0xFFFFFFFF, no final inversion. See man 3 pcrc. */
-#ifndef PCRC_H
-#define PCRC_H
+#ifndef DUV_PORTABLE_PCRC_H
+#define DUV_PORTABLE_PCRC_H
 
 #include <stdint.h>
 

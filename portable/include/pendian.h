@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* In-place byte-order reversal of arrays of multi-byte items.
  * See man 3 pendian. */
-#ifndef PENDIAN_H
-#define PENDIAN_H
+#ifndef DUV_PORTABLE_PENDIAN_H
+#define DUV_PORTABLE_PENDIAN_H
 
 #include <stdint.h>
 

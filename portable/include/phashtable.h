@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* A chained hash table of the caller's pointers, with entries pooled in
  * blocks of 16. See man 3 phashtable. */
-#ifndef PHASHTABLE_H
-#define PHASHTABLE_H
+#ifndef DUV_PORTABLE_PHASHTABLE_H
+#define DUV_PORTABLE_PHASHTABLE_H
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* The process-wide line log, with loggers that callers may build.
  * See man 3 plog. */
-#ifndef PLOG_H
-#define PLOG_H
+#ifndef DUV_PORTABLE_PLOG_H
+#define DUV_PORTABLE_PLOG_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* Time stamps of whole seconds and milliseconds. See man 3 ptimestamp. */
-#ifndef PTIMESTAMP_H
-#define PTIMESTAMP_H
+#ifndef DUV_PORTABLE_PTIMESTAMP_H
+#define DUV_PORTABLE_PTIMESTAMP_H
 
 #include <stdint.h>
 

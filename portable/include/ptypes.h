@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* Classification of whole texts. See man 3 ptypes. */
-#ifndef PTYPES_H
-#define PTYPES_H
+#ifndef DUV_PORTABLE_PTYPES_H
+#define DUV_PORTABLE_PTYPES_H
 
 #include "DUV_Export.h"
 #include "LCHAR.h"
