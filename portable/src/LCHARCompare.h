@@ -80,11 +80,11 @@ DUV_READS_WHOLE_BLOCKS inline unsigned stopMask(const __m128i* x, const __m128i*
 // has not ended the comparison, since only then do both strings reach into
 // it: a block wholly past the end of either string is never read, which
 // keeps memory checkers that follow heap blocks quiet.
-// Identifiers of 4 to 40 letters that differ in case only: 0.65 to 0.68 of
-// glibc's strcasecmp over three runs of the benchmark, against 0.57 to 0.66
-// with the two-compare fold this one replaced and 0.15 for the byte loop.
-// 32-byte AVX2 blocks, chosen at run time, came to 0.49 to 0.61: the extra
-// set-up on each call outweighed the fewer blocks, so they were not kept.
+// The one-compare fold measured ahead of the two-compare fold it replaced
+// and far ahead of the byte loop; 32-byte AVX2 blocks, chosen at run time,
+// were slower: the extra set-up on each call outweighed the fewer blocks
+// (docs/performance.md, "The second round: writers, case-blind comparison,
+// hash table").
 DUV_READS_WHOLE_BLOCKS inline int32_t caseCompareAligned(const LCHAR* string1, const LCHAR* string2) {
     const size_t offset = reinterpret_cast<uintptr_t>(string1) & (kCaseBlock - 1);
     const auto* x = reinterpret_cast<const __m128i*>(string1 - offset);

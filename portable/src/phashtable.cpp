@@ -62,10 +62,10 @@ constexpr size_t kBucketSize = sizeof(PHashTableEntry*);
 // in which every entry of its chain has set the bit its code selects: a
 // lookup whose bit is clear knows the key is absent without reading the
 // bucket or any entry. A chain of n entries sets at most n of the eight
-// bits, so about seven absent keys in eight stop at the byte. Lookups of 1M
-// absent keys ran at 0.53 to 0.63 of GHashTable's rate without it and 1.34
-// to 2.04 with it (docs/performance.md); the bytes add an eighth to the
-// bucket array on 64-bit targets. Bucket b's byte lies b + 1 bytes before
+// bits, so about seven absent keys in eight stop at the byte, which put
+// lookups of absent keys ahead of GHashTable's (docs/performance.md, "The
+// second round: writers, case-blind comparison, hash table"); the bytes add
+// an eighth to the bucket array on 64-bit targets. Bucket b's byte lies b + 1 bytes before
 // the first bucket, a place that does not depend on the capacity.
 uint8_t* filterByte(const PHashTable* t, uint32_t bucket) {
     return reinterpret_cast<uint8_t*>(t->entries) - 1 - bucket;
