@@ -5,7 +5,7 @@
 // itself, at six sizes, from an aligned start and from one byte past it;
 // the byte loop and the cksum command over 1 MiB; where the 512-bit path
 // runs, the carry-less multiplier by itself, the ceiling of any folding; and the string entry
-// point over hash-table keys, against the plain path and GLib's string hash.
+// point over hash-table keys, against each string path and GLib's string hash.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -135,11 +135,10 @@ void Crc_multiplierOnly(benchmark::State& state) {
     run(state, multiplierOnly);
 }
 
-bool widePathPresent() {
-    for (const pcrc::Path& path : pcrc::updatePaths()) {
-        if (std::strcmp(path.name, "folding-512") == 0) return path.present();
-    }
-    return false;
+// What multiplierOnly needs, asked of the processor (and its system's
+// saving of the 512-bit state) rather than of any path's name.
+bool multiplierOnlyRuns() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
 }
 #endif
 
@@ -243,7 +242,9 @@ void CrcPaired(benchmark::State& state, Peer peer) {
 // Against ISA-L and zlib, and against each path of the table that this
 // processor has, called by itself: each size from the aligned start and
 // from one byte past it, all of them taking turns at each, so that the load
-// of a shared machine, which drifts over seconds, falls on them alike.
+// of a shared machine, which drifts over seconds, falls on them alike. The
+// paired rows set the entry point against ISA-L and against every other
+// path present, each called alone: no path may beat the one chosen.
 const bool againstPeers = [] {
     const pcrc::Path& chosen = pcrc::firstPresent(pcrc::updatePaths());
     benchmark::AddCustomContext("crc_path", chosen.name);
@@ -254,7 +255,7 @@ const bool againstPeers = [] {
             benchmark::RegisterBenchmark("Crc/isa-l", Crc_isal)->Args({size, offset});
             benchmark::RegisterBenchmark("Crc/zlib-crc32", Crc_zlib)->Args({size, offset});
 #if defined(__x86_64__)
-            if (widePathPresent()) {
+            if (multiplierOnlyRuns()) {
                 benchmark::RegisterBenchmark("Crc/multiplier-only", Crc_multiplierOnly)->Args({size, offset});
             }
 #endif
@@ -268,12 +269,12 @@ const bool againstPeers = [] {
                 CrcPaired(state, [](const unsigned char* q, size_t m) { return ~crc32_ieee(0, q, m); });
             })->Args({size, offset});
 #endif
-            // The 256-bit path is the one the entry point must never fall behind.
             for (const pcrc::Path& path : pcrc::updatePaths()) {
-                if (!path.present() || std::strcmp(path.name, "folding-256") != 0) continue;
-                benchmark::RegisterBenchmark("CrcPaired/folding-256", [&path](benchmark::State& state) {
-                    CrcPaired(state, [&path](const unsigned char* q, size_t m) { return path.run(0xFFFFFFFFu, q, m); });
-                })->Args({size, offset});
+                if (!path.present() || &path == &chosen) continue;
+                const auto alone = [&path](const unsigned char* q, size_t m) { return path.run(0xFFFFFFFFu, q, m); };
+                benchmark::RegisterBenchmark((std::string("CrcPaired/") + path.name).c_str(),
+                                             [alone](benchmark::State& state) { CrcPaired(state, alone); })
+                    ->Args({size, offset});
             }
         }
     }
@@ -314,18 +315,22 @@ void hashEach(benchmark::State& state, Hash hash) {
 void CrcString_duv(benchmark::State& state) {
     hashEach(state, [](const char* s) { return pcrcComputeString(s); });
 }
-void CrcString_plain(benchmark::State& state) {
-    // What the entry point did before: every key here is below the length
-    // at which the folding paths take over.
-    hashEach(state, [](const char* s) {
-        return pcrc::updateSliced(pcrc::kPreset, reinterpret_cast<const unsigned char*>(s), std::strlen(s));
-    });
+void CrcString_path(benchmark::State& state, const pcrc::StringPath* path) {
+    hashEach(state, [path](const char* s) { return path->run(s); });
 }
 void CrcString_glib(benchmark::State& state) {
     hashEach(state, [](const char* s) { return g_str_hash(s); });
 }
 BENCHMARK(CrcString_duv)->Name("CrcString/duv");
-BENCHMARK(CrcString_plain)->Name("CrcString/strlen+slicing");
 BENCHMARK(CrcString_glib)->Name("CrcString/g_str_hash");
+
+// Each string path of the table that this processor has, called by itself.
+const bool stringPaths = [] {
+    for (const pcrc::StringPath& path : pcrc::stringPaths()) {
+        if (!path.present()) continue;
+        benchmark::RegisterBenchmark((std::string("CrcString/") + path.name).c_str(), CrcString_path, &path);
+    }
+    return true;
+}();
 
 }  // namespace
