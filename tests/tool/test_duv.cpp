@@ -194,14 +194,14 @@ TEST_F(DuvTest, CrcGoesOnPastABadFileAndFailsAtTheEnd) {
     const Result r = Run({"crc", a, missing, b});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "0376e6e7 9 " + a + "\n9b73448c 3 " + b + "\n");
-    EXPECT_EQ(r.err, "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n");
+    EXPECT_EQ(r.err, "duv: " + missing + ": cannot open: No such file or directory\n");
 }
 
 TEST_F(DuvTest, CrcReportsADirectory) {
     const Result r = Run({"crc", work_.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot open: Is a directory (DUV_OPEN_ERROR)\n");
+    EXPECT_EQ(r.err, "duv: " + work_.path() + ": cannot open: Is a directory\n");
 }
 
 TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
@@ -210,7 +210,7 @@ TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
     fs::permissions(locked, fs::perms::none);
     const Result r = Run({"crc", locked});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "duv: " + locked + ": cannot open: Permission denied (DUV_OPEN_ERROR)\n");
+    EXPECT_EQ(r.err, "duv: " + locked + ": cannot open: Permission denied\n");
 }
 
 TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
@@ -219,7 +219,7 @@ TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
     const Result r = Run({"crc", a}, Stdin::kNone, "", duv_run::kFullDevice);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "duv: standard output: cannot write: No space left on device (DUV_WRITE_ERROR)\n");
+              "duv: standard output: cannot write: No space left on device\n");
 }
 
 // ---- crc --check ---------------------------------------------------------
@@ -287,10 +287,10 @@ TEST_F(DuvTest, CrcCheckReportsEveryLineThatFails) {
     EXPECT_EQ(r.out, good + ": OK\n" + changed + ": FAILED\n" + longer + ": FAILED\n" + good +
                          ": FAILED\n" + good + ": FAILED\n" + missing + ": FAILED open or read\n" +
                          good + ": OK\n" + good + ": OK\n");
-    std::string err = "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n";
+    std::string err = "duv: " + missing + ": cannot open: No such file or directory\n";
     for (int line = 9; line <= 17; ++line) {
         err += "duv: " + list + ": line " + std::to_string(line) +
-               ": not \"CRC SIZE NAME\" (DUV_INVALID_ARGUMENT)\n";
+               ": not \"CRC SIZE NAME\"\n";
     }
     EXPECT_EQ(r.err, err + "duv: " + list + ": 14 of 17 lines failed\n");
 }
@@ -307,11 +307,11 @@ TEST_F(DuvTest, CrcCheckFailsWithTheWrongAlgorithmOrNothingToCheck) {
     r = Run({"crc", "-c", empty, missing, list});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, file + ": OK\n") << "the lists after a bad one are still checked";
-    EXPECT_EQ(r.err, "duv: " + empty + ": no line to check (DUV_INVALID_ARGUMENT)\n"
-                     "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n");
+    EXPECT_EQ(r.err, "duv: " + empty + ": no line to check\n"
+                     "duv: " + missing + ": cannot open: No such file or directory\n");
     r = Run({"crc", "-c"}, Stdin::kPipe, "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "duv: standard input: no line to check (DUV_INVALID_ARGUMENT)\n");
+    EXPECT_EQ(r.err, "duv: standard input: no line to check\n");
 }
 
 // Lines around the sizes at which the line buffer grows, names padded with
@@ -391,7 +391,7 @@ TEST_F(DuvTest, CrcListEscapesNamesThatALineCannotHoldAsTheyAre) {
     std::string err;
     for (int line = 1; line <= 3; ++line) {
         err += "duv: " + bad + ": line " + std::to_string(line) +
-               ": not \"CRC SIZE NAME\" (DUV_INVALID_ARGUMENT)\n";
+               ": not \"CRC SIZE NAME\"\n";
     }
     EXPECT_EQ(r.err, err + "duv: " + bad + ": 3 of 3 lines failed\n");
 }
@@ -482,7 +482,7 @@ TEST_F(DuvTest, SwapRefusesALengthThatIsNoMultipleAndWritesNothing) {
     const std::string seven = Bytes({1, 2, 3, 4, 5, 6, 7});
     const std::string file = Write("odd", seven);
     const std::string out = work_.file("out");
-    const std::string message = "duv: " + file + ": length 7 is not a multiple of 2 (DUV_INVALID_ARGUMENT)\n";
+    const std::string message = "duv: " + file + ": length 7 is not a multiple of 2\n";
 
     Result r = Run({"swap", "-s", "2", file});
     EXPECT_EQ(r.status, 1);
@@ -498,7 +498,7 @@ TEST_F(DuvTest, SwapRefusesALengthThatIsNoMultipleAndWritesNothing) {
     std::string long_odd(3 * (1u << 20) + 1, 'x');
     r = Run({"swap", "-s", "2", "-o", out, "-"}, Stdin::kPipe, long_odd);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "duv: standard input: length 3145729 is not a multiple of 2 (DUV_INVALID_ARGUMENT)\n");
+    EXPECT_EQ(r.err, "duv: standard input: length 3145729 is not a multiple of 2\n");
     EXPECT_EQ(Names(), std::set<std::string>{"odd"});
 }
 
@@ -513,18 +513,18 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
         std::string err;
     } cases[] = {
         {{"swap", "-s", "2", missing},
-         "duv: " + missing + ": cannot open: No such file or directory (DUV_OPEN_ERROR)\n"},
+         "duv: " + missing + ": cannot open: No such file or directory\n"},
         {{"swap", "-s", "2", "-o", nodir, file},
          "duv: " + nodir +
-             ": cannot create a temporary file beside it: No such file or directory (DUV_OPEN_ERROR)\n"},
+             ": cannot create a temporary file beside it: No such file or directory\n"},
         {{"swap", "-s", "2", "-o", sub, file},
-         "duv: " + sub + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
+         "duv: " + sub + ": not a regular file\n"},
         {{"swap", "-s", "2", "-o", duv_run::kNullDevice, file},
-         "duv: " + std::string(duv_run::kNullDevice) + ": not a regular file (DUV_INVALID_ARGUMENT)\n"},
+         "duv: " + std::string(duv_run::kNullDevice) + ": not a regular file\n"},
         {{"swap", "-s", "2", sub},
-         "duv: " + sub + ": a directory cannot be swapped (DUV_INVALID_ARGUMENT)\n"},
+         "duv: " + sub + ": a directory cannot be swapped\n"},
         {{"swap", "-s", "2", "-o", work_.file("out"), sub},
-         "duv: " + sub + ": a directory cannot be swapped (DUV_INVALID_ARGUMENT)\n"},
+         "duv: " + sub + ": a directory cannot be swapped\n"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
@@ -547,10 +547,9 @@ TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
     const struct {
         size_t size;
         unsigned long long limit;
-        const char* code;
     } cases[] = {
-        {3 * (1u << 20), (1u << 20) + 100, "DUV_WRITE_ERROR"},
-        {2000, 1024, "DUV_FLUSH_ERROR"},
+        {3 * (1u << 20), (1u << 20) + 100},
+        {2000, 1024},
     };
     for (const auto& c : cases) {
         const std::string data(c.size, 'z');
@@ -564,7 +563,7 @@ TEST_F(DuvTest, SwapWriteFailureLeavesTheTargetWhole) {
             toOut = Run({"swap", "-s", "2", "-o", out, file});
         }
 
-        const std::string why = std::string(": cannot write: File too large (") + c.code + ")\n";
+        const std::string why = ": cannot write: File too large\n";
         EXPECT_EQ(inPlace.status, 1) << c.size;
         EXPECT_EQ(inPlace.err, "duv: " + file + why);
         EXPECT_EQ(toOut.status, 1) << c.size;
@@ -606,9 +605,9 @@ TEST_F(DuvTest, SwapIntoALinkFollowsItOrRefuses) {
         std::string err;
     } cases[] = {
         {"to-file", "target", ""},
-        {"to-dir", "sub", "duv: LINK: not a regular file (DUV_INVALID_ARGUMENT)\n"},
+        {"to-dir", "sub", "duv: LINK: not a regular file\n"},
         {"loop", "loop",
-         "duv: LINK: cannot follow the link: Too many levels of symbolic links (DUV_OPEN_ERROR)\n"},
+         "duv: LINK: cannot follow the link: Too many levels of symbolic links\n"},
         {"dangling", "nowhere", ""},
     };
     for (const auto& c : cases) {
@@ -637,7 +636,7 @@ TEST_F(DuvTest, SwapIntoADescriptorLinkOfAPipeRefuses) {
     fs::create_symlink("/proc/self/fd/0", link);
     const Result r = Run({"swap", "-s", "2", "-o", link, file}, Stdin::kPipe, "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "duv: " + link + ": not a regular file (DUV_INVALID_ARGUMENT)\n");
+    EXPECT_EQ(r.err, "duv: " + link + ": not a regular file\n");
     EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
     EXPECT_EQ(Names(), (std::set<std::string>{"in", "out"}));
 }
@@ -661,7 +660,7 @@ TEST_F(DuvTest, SwapInPlaceOfAFifoRefusesWithoutWaiting) {
     guard.join();
     EXPECT_FALSE(released) << "duv waited in the open of the FIFO";
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "duv: " + fifo + ": not a regular file: give -o OUT (DUV_INVALID_ARGUMENT)\n");
+    EXPECT_EQ(r.err, "duv: " + fifo + ": not a regular file: give -o OUT\n");
 }
 
 // An interrupt while the result is being written removes the temporary

@@ -209,8 +209,8 @@ bool ChecksumOpenFile(PFile* file, bool isStdin, const char* display, uint32_t* 
 
 }  // namespace
 
-bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size) {
-    PFile* file = OpenInput(argument);
+bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size, bool* missing) {
+    PFile* file = OpenInput(argument, nullptr, false, missing);
     if (!file) return false;
     const bool ok = ChecksumOpenFile(file, file == stdin, InputName(argument), crc, size);
     CloseInput(file);

@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -10,25 +11,119 @@
 
 namespace duv_tool {
 
-void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err) {
-    if (err != 0) {
-        pfprintf(stderr, "duv: %s: %s: %s (%s)\n", name, what, strerror(err), DUV_rc2str(code));
-    } else {
-        pfprintf(stderr, "duv: %s: %s (%s)\n", name, what, DUV_rc2str(code));
+namespace {
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// Calls put(bytes, count) for the pieces of name escaped by rule, runs of
+// bytes that need no escape passed whole.
+template <typename Put>
+void EscapeName(const char* name, NameRule rule, Put put) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char* run = name;
+    for (const char* p = name;; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool listed = c == '\\' || c == '\n' || c == '\r';
+        if (c != '\0' && !listed && !(rule == NameRule::kMessage && IsControl(c))) continue;
+        put(run, static_cast<size_t>(p - run));
+        if (c == '\0') return;
+        run = p + 1;
+        if (listed) {
+            const char escape[2] = {'\\', c == '\n' ? 'n' : c == '\r' ? 'r' : '\\'};
+            put(escape, 2);
+        } else {
+            const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+            put(escape, 4);
+        }
     }
 }
 
-int ReportUsageError(const char* command, const char* format, ...) {
-    if (command) {
-        pfprintf(stderr, "duv: %s: ", command);
-    } else {
-        pfprintf(stderr, "duv: ");
+// One line for standard error, gathered so that it usually leaves in one
+// write and cannot be cut by another message; a longer one goes in pieces.
+class Message {
+public:
+    explicit Message(const char* start = "duv: ") { Text(start); }
+    Message(const Message&) = delete;
+    Message& operator=(const Message&) = delete;
+
+    void Bytes(const char* bytes, size_t count) {
+        if (used_ + count > sizeof buffer_) {
+            Flush();
+            if (count > sizeof buffer_) {
+                pfwrite(bytes, 1, count, stderr);
+                return;
+            }
+        }
+        memcpy(buffer_ + used_, bytes, count);
+        used_ += count;
     }
+    void Text(const char* text) { Bytes(text, strlen(text)); }
+    void Name(const char* name) {
+        EscapeName(name, NameRule::kMessage, [this](const char* b, size_t n) { Bytes(b, n); });
+    }
+    // Ends the message with end ("\n" for a line) and writes it out.
+    void End(const char* end) {
+        Text(end);
+        Flush();
+        pfflush(stderr);
+    }
+
+private:
+    void Flush() {
+        if (used_ > 0) pfwrite(buffer_, 1, used_, stderr);
+        used_ = 0;
+    }
+
+    char buffer_[1024];
+    size_t used_ = 0;
+};
+
+}  // namespace
+
+void WriteName(PFile* stream, const char* name, NameRule rule) {
+    EscapeName(name, rule, [stream](const char* b, size_t n) { pfwrite(b, 1, n, stream); });
+}
+
+void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err) {
+    if (err == 0 && code == DUV_OUT_OF_MEMORY) err = ENOMEM;
+    Message message;
+    message.Name(name);
+    message.Text(": ");
+    message.Text(what);
+    if (err != 0) {
+        message.Text(": ");
+        message.Text(strerror(err));
+    }
+    message.End("\n");
+}
+
+int ReportUsageError(const char* command, const char* format, ...) {
+    // The text may quote an argument of any length.
+    char small[512];
+    char* text = small;
     va_list args;
     va_start(args, format);
-    pvfprintf(stderr, format, args);
+    const int length = vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    pfprintf(stderr, "\n");
+    if (length >= static_cast<int>(sizeof small)) {
+        char* large = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+        if (large) {
+            va_start(args, format);
+            vsnprintf(large, static_cast<size_t>(length) + 1, format, args);
+            va_end(args);
+            text = large;
+        }
+    }
+    {
+        Message message;
+        if (command) {
+            message.Text(command);
+            message.Text(": ");
+        }
+        message.Name(length >= 0 ? text : format);
+        message.End("\n");
+    }
+    if (text != small) free(text);
     if (command) {
         pfprintf(stderr, "Try 'duv %s --help'.\n", command);
     } else {
@@ -58,11 +153,13 @@ const char* InputName(const char* argument) {
     return strcmp(argument, "-") == 0 ? "standard input" : argument;
 }
 
-PFile* OpenInput(const char* argument, const char* ifDirectory, bool withoutWaiting) {
+PFile* OpenInput(const char* argument, const char* ifDirectory, bool withoutWaiting, bool* missing) {
     errno = 0;
     PFile* file = strcmp(argument, "-") == 0 ? stdin : platform::OpenInput(argument, withoutWaiting);
     if (file) return file;
-    if (errno == EISDIR && ifDirectory) {
+    if (errno == ENOENT && missing) {
+        *missing = true;
+    } else if (errno == EISDIR && ifDirectory) {
         ReportFileError(argument, ifDirectory, DUV_INVALID_ARGUMENT, 0);
     } else {
         ReportFileError(InputName(argument), "cannot open", DUV_OPEN_ERROR, errno);
@@ -76,10 +173,28 @@ void CloseInput(PFile* file) {
 
 void PrintText(const char* text) { pfprintf(stdout, "%s", text); }
 
-int FinishOutput(int status) {
+namespace {
+
+// errno of the first failed write to standard output. A stream that failed
+// drops what it held, so a later flush succeeds with nothing to say.
+int outputError = 0;
+
+}  // namespace
+
+void NoteOutput() {
+    if (outputError == 0 && pferror(stdout)) outputError = errno ? errno : EIO;
+}
+
+void FlushOutput() {
     errno = 0;
-    if (pfflush(stdout) != 0 || pferror(stdout)) {
-        ReportFileError("standard output", "cannot write", DUV_WRITE_ERROR, errno);
+    pfflush(stdout);
+    NoteOutput();
+}
+
+int FinishOutput(int status) {
+    FlushOutput();
+    if (pferror(stdout)) {
+        ReportFileError("standard output", "cannot write", DUV_WRITE_ERROR, outputError);
         return kExitDataError;
     }
     return status;
@@ -115,14 +230,18 @@ void Progress::Update(uint64_t done) {
     last_ = now;
     shown_ = true;
     const double mib = static_cast<double>(done) / kMiB;
+    char figures[96];
     if (total_ > 0) {
         const double percent = 100.0 * static_cast<double>(done) / static_cast<double>(total_);
-        pfprintf(stderr, "\rduv: %s: %.1f of %.1f MiB (%.0f%%)\033[K", name_, mib,
+        snprintf(figures, sizeof figures, ": %.1f of %.1f MiB (%.0f%%)", mib,
                  static_cast<double>(total_) / kMiB, percent);
     } else {
-        pfprintf(stderr, "\rduv: %s: %.1f MiB\033[K", name_, mib);
+        snprintf(figures, sizeof figures, ": %.1f MiB", mib);
     }
-    pfflush(stderr);
+    Message line("\rduv: ");
+    line.Name(name_);
+    line.Text(figures);
+    line.End("\033[K");
 }
 
 // ---- Replacement ------------------------------------------------------

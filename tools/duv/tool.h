@@ -20,12 +20,27 @@ inline constexpr int kExitUsage = 2;      // a bad command, option, size or argu
 // 32-bit length, which a block always fits.
 inline constexpr size_t kBlockSize = size_t{1} << 20;
 
-// "duv: NAME: WHAT: strerror(err) (CODE)"; err 0 leaves out the strerror part.
+// How a name is written so that it cannot break its line or pass for
+// another. kList is the rule of a list and its verdicts, which crc -c
+// reads back: "\\" for a backslash, "\n" for a line feed, "\r" for a
+// carriage return. kMessage, for standard error, is kList and also every
+// other control byte and DEL as "\xHH", so that no name can move a
+// terminal's cursor or colour what follows.
+enum class NameRule { kList, kMessage };
+
+// Writes name to stream escaped by rule.
+void WriteName(PFile* stream, const char* name, NameRule rule);
+
+// "duv: NAME: WHAT: REASON" on standard error as one line, NAME escaped by
+// NameRule::kMessage and REASON strerror(err). With err 0 there is no
+// REASON, except for code DUV_OUT_OF_MEMORY, whose reason is ENOMEM's.
+// Every message that names a file goes through here.
 void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err);
 
 // "duv: COMMAND: TEXT" and a hint to --help; returns kExitUsage for the
-// caller to pass on. A usage error is the user's to mend, so it names no
-// library code.
+// caller to pass on. TEXT is escaped as a name is, since it may quote an
+// argument. A usage error is the user's to mend, so it names no library
+// code.
 int ReportUsageError(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
@@ -36,16 +51,26 @@ const char* InputName(const char* argument);
 // directory is reported as ifDirectory says, when given. withoutWaiting is
 // for a caller that takes only a regular file: a FIFO's open then returns
 // at once, for the caller to refuse, rather than wait for a writer.
+// With missing given, a file that does not exist is not reported: *missing
+// is set instead.
 PFile* OpenInput(const char* argument, const char* ifDirectory = nullptr,
-                 bool withoutWaiting = false);
+                 bool withoutWaiting = false, bool* missing = nullptr);
 // Closes what OpenInput opened; standard input stays open.
 void CloseInput(PFile* file);
 
 // Writes text to standard output.
 void PrintText(const char* text);
 
+// Flushes standard output now, so that what follows on standard error
+// comes after it. A failure is remembered for FinishOutput.
+void FlushOutput();
+// Remembers the reason of a failed write to standard output, for
+// FinishOutput; call after each line written.
+void NoteOutput();
+
 // Flushes standard output at the end of a command and turns a failed write
-// (a closed pipe, a full disk) into kExitDataError. Returns status otherwise.
+// (a closed pipe, a full disk) into kExitDataError, reported with the
+// system's reason of the first failed write. Returns status otherwise.
 int FinishOutput(int status);
 
 // What getopt found wrong with an option, as a usage error of command.
@@ -103,8 +128,10 @@ private:
 };
 
 // The CRC-32/MPEG-2 (pcrcComputeData's) and size of the file named by
-// argument, "-" for standard input. Reports a failure and returns false.
-bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size);
+// argument, "-" for standard input. Reports a failure and returns false;
+// with missing given, a file that does not exist sets *missing instead of
+// being reported.
+bool ChecksumFile(const char* argument, uint32_t* crc, uint64_t* size, bool* missing = nullptr);
 
 int RunCrc(int argc, char** argv);
 int RunSwap(int argc, char** argv);
