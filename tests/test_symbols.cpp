@@ -154,36 +154,83 @@ public:
     // The names it leaves for other objects to define.
     Names importedSymbols() { return dynamicSymbols(false); }
 
-private:
-    Names dynamicSymbols(bool defined) {
+    // The library's own exported functions that a dynamic relocation names:
+    // a call through the PLT or an address read from the GOT. The loader
+    // binds those to the first definition it finds, which may be a
+    // program's function of the same name, so the library must hold none.
+    Names relocatedOwnFunctions() {
         Names names;
-        const uint64_t count = field(wide_ ? 0x3C : 0x30, 2);
+        const uint64_t count = sectionCount();
         for (uint64_t i = 0; i < count && ok_; ++i) {
-            const Section symbols = section(i);
-            constexpr uint64_t kDynSym = 11;
+            const Section relocations = section(i);
+            constexpr uint64_t kRela = 4, kRel = 9;
+            if (relocations.type != kRela && relocations.type != kRel) continue;
+            const Section symbols = section(relocations.link);
             if (symbols.type != kDynSym) continue;
             const uint64_t strings = section(symbols.link).offset;
-            if (symbols.entsize == 0) ok_ = false;
-            for (uint64_t at = symbols.offset; ok_ && at + symbols.entsize <= symbols.offset + symbols.size;
-                 at += symbols.entsize) {
-                const uint64_t name = field(at, 4);
-                const uint64_t info = field(at + (wide_ ? 4 : 12), 1);
-                const uint64_t other = field(at + (wide_ ? 5 : 13), 1);
-                const uint64_t shndx = field(at + (wide_ ? 6 : 14), 2);
-                const uint64_t binding = info >> 4;
-                const uint64_t visibility = other & 3;
-                const bool bindable = binding == 1 || binding == 2 || binding == 10;
-                const bool visible = visibility == 0 || visibility == 3;
-                if (defined ? shndx != 0 && bindable && visible : shndx == 0 && name != 0)
-                    names.insert(string(strings + name));
+            if (relocations.entsize == 0) ok_ = false;
+            for (uint64_t at = relocations.offset;
+                 ok_ && at + relocations.entsize <= relocations.offset + relocations.size;
+                 at += relocations.entsize) {
+                // r_info follows r_offset; the symbol's index is its upper part.
+                const uint64_t info = wide_ ? field(at + 8, 8) : field(at + 4, 4);
+                const uint64_t index = wide_ ? info >> 32 : info >> 8;
+                if (index == 0) continue;
+                const Symbol s = symbol(symbols, index);
+                constexpr uint64_t kFunc = 2, kIndirectFunc = 10;
+                if (s.isExported() && (s.type() == kFunc || s.type() == kIndirectFunc))
+                    names.insert(string(strings + s.name));
             }
         }
         return names;
     }
 
+private:
+    static constexpr uint64_t kDynSym = 11;
+
     struct Section {
         uint64_t type, offset, size, link, entsize;
     };
+
+    struct Symbol {
+        uint64_t name, info, other, shndx;
+        uint64_t type() const { return info & 0xf; }
+        // Global, weak or unique binding, default or protected visibility.
+        bool bindable() const {
+            const uint64_t binding = info >> 4;
+            const uint64_t visibility = other & 3;
+            return (binding == 1 || binding == 2 || binding == 10) && (visibility == 0 || visibility == 3);
+        }
+        bool isExported() const { return shndx != 0 && bindable(); }
+    };
+
+    Names dynamicSymbols(bool defined) {
+        Names names;
+        const uint64_t count = sectionCount();
+        for (uint64_t i = 0; i < count && ok_; ++i) {
+            const Section symbols = section(i);
+            if (symbols.type != kDynSym) continue;
+            const uint64_t strings = section(symbols.link).offset;
+            if (symbols.entsize == 0) ok_ = false;
+            for (uint64_t index = 0; ok_ && (index + 1) * symbols.entsize <= symbols.size; ++index) {
+                const Symbol s = symbol(symbols, index);
+                if (defined ? s.isExported() : s.shndx == 0 && s.name != 0) names.insert(string(strings + s.name));
+            }
+        }
+        return names;
+    }
+
+    Symbol symbol(const Section& symbols, uint64_t index) {
+        if (symbols.entsize == 0 || index >= symbols.size / symbols.entsize) {
+            ok_ = false;
+            return {};
+        }
+        const uint64_t at = symbols.offset + index * symbols.entsize;
+        return {field(at, 4), field(at + (wide_ ? 4 : 12), 1), field(at + (wide_ ? 5 : 13), 1),
+                field(at + (wide_ ? 6 : 14), 2)};
+    }
+
+    uint64_t sectionCount() { return field(wide_ ? 0x3C : 0x30, 2); }
 
     Section section(uint64_t index) {
         const uint64_t table = wide_ ? field(0x28, 8) : field(0x20, 4);
@@ -269,6 +316,21 @@ TEST(Symbols, SharedLibraryExportsExactlyTheInterface) {
 
     EXPECT_EQ(without(kInterface, exported), Names{}) << "not exported";
     EXPECT_EQ(without(exported, kInterface), Names{}) << "exported but not in the interface";
+}
+
+// The library's calls among its own functions, and the addresses of them
+// that it stores (the list's slots), are bound when it is linked, so that a
+// program's function of the same name cannot take their place.
+TEST(Symbols, SharedLibraryBindsItsOwnFunctions) {
+    const std::string bytes = readFile(DUV_LIBRARY_FILE);
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
+    ElfImage elf(bytes);
+    if (!elf.isSharedObject())
+        GTEST_SKIP() << DUV_LIBRARY_FILE << " is not an ELF shared object: a DLL binds its calls to itself, and an"
+                     << " archive's are bound by the program's link";
+    const Names relocated = elf.relocatedOwnFunctions();
+    ASSERT_TRUE(elf.ok()) << "malformed library file " << DUV_LIBRARY_FILE;
+    EXPECT_EQ(relocated, Names{}) << "left for the loader to bind";
 }
 
 // clang's sanitized build checks each indirect call's function type against
