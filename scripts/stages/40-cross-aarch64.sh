@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The whole suite cross-compiled for aarch64 (64-bit, little-endian,
+# The whole suite and duv cross-compiled for aarch64 (64-bit, little-endian,
 # unsigned char) and run under qemu-user.
 set -eu
 cmake --workflow --preset aarch64

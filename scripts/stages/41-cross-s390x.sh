@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The whole suite cross-compiled for s390x (64-bit, big-endian, unsigned
+# The whole suite and duv cross-compiled for s390x (64-bit, big-endian, unsigned
 # char) and run under qemu-user.
 set -eu
 # The build machine's compiled locales are little-endian, which the s390x C

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Starting duv on POSIX: posix_spawn, pipes and a pseudo-terminal.
+// Starting duv on POSIX: posix_spawnp (through the target's emulator in a
+// cross build), pipes and a pseudo-terminal.
 #include "run_duv.h"
 
 #include <errno.h>
@@ -60,7 +61,9 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
         fds[2] = OpenFile(streams.errPath);
     }
 
-    std::vector<std::string> words = {DUV_TOOL_FILE};
+    // duv's path, after the emulator's words in a cross build; posix_spawnp
+    // finds an emulator on PATH as ctest does.
+    std::vector<std::string> words = {DUV_TOOL_COMMAND};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -77,7 +80,7 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
     sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int rc = posix_spawn(&state_->pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int rc = posix_spawnp(&state_->pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0) << "cannot start " << argv[0];

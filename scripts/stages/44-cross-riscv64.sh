@@ -1,0 +1,5 @@
+# SPDX-License-Identifier: MIT
+# The whole suite and duv cross-compiled for riscv64 (64-bit, little-endian,
+# unsigned char) and run under qemu-user.
+set -eu
+cmake --workflow --preset riscv64
