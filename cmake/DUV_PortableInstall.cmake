@@ -80,8 +80,9 @@ install(EXPORT DUV_PortableLibraryTargets
   DESTINATION ${DUV_INSTALL_CMAKEDIR}
   COMPONENT Development)
 # The tool's file of its own, so that a package of the library alone (as
-# Debian's libduv-portable-dev) does not name a program it lacks.
-if(TARGET duv)
+# Debian's libduv-portable-dev) does not name a program it lacks, and a
+# second build into the same prefix leaves the first one's alone.
+if(TARGET duv AND DUV_INSTALL_TOOL)
   install(EXPORT DUV_PortableTargets
     NAMESPACE DUV::
     FILE DUV_PortableToolTargets.cmake
