@@ -213,13 +213,18 @@ TEST_F(DuvTest, CrcReportsAnUnreadableFile) {
     EXPECT_EQ(r.err, "duv: " + locked + ": cannot open: Permission denied\n");
 }
 
+// The check flushes each verdict; the reason of the first failed flush is
+// the one told, though the stream has dropped what it held by the end.
 TEST_F(DuvTest, CrcReportsAFullStandardOutput) {
     if (const char* why = duv_run::WhyNoFullDevice()) GTEST_SKIP() << why;
     const std::string a = Write("a", "123456789");
-    const Result r = Run({"crc", a}, Stdin::kNone, "", duv_run::kFullDevice);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "duv: standard output: cannot write: No space left on device\n");
+    const std::string list = io_.write("sums", "0376e6e7 9 " + a + "\n");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"crc", a}, {"crc", "-c", list}}) {
+        const Result r = Run(args, Stdin::kNone, "", duv_run::kFullDevice);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_EQ(r.err, "duv: standard output: cannot write: No space left on device\n") << args[1];
+    }
 }
 
 // ---- crc --check ---------------------------------------------------------
@@ -312,6 +317,191 @@ TEST_F(DuvTest, CrcCheckFailsWithTheWrongAlgorithmOrNothingToCheck) {
     r = Run({"crc", "-c"}, Stdin::kPipe, "");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "duv: standard input: no line to check\n");
+}
+
+// The options of a check, each against one list that holds a file that is
+// OK, one that FAILED, one that is missing and a malformed line, and a
+// list that passes whole: what each prints, and how it exits.
+TEST_F(DuvTest, CrcCheckOptionsKeepTheirMeanings) {
+    const std::string good = Write("good", "123456789");
+    const std::string changed = Write("changed", "123456780");
+    const std::string missing = work_.file("missing");
+    const std::string mixed = io_.write("mixed", "0376e6e7 9 " + good + "\n0376e6e7 9 " + changed +
+                                                     "\n0376e6e7 9 " + missing + "\nnot a line\n");
+    const std::string passing = io_.write("passing", "0376e6e7 9 " + good + "\n");
+    const std::string absent = io_.write("absent", "0376e6e7 9 " + missing + "\n");
+
+    const std::string ok = good + ": OK\n";
+    const std::string failed = changed + ": FAILED\n";
+    const std::string unread = missing + ": FAILED open or read\n";
+    const std::string noFile = "duv: " + missing + ": cannot open: No such file or directory\n";
+    const std::string malformed = "duv: " + mixed + ": line 4: not \"CRC SIZE NAME\"\n";
+    const std::string count = "duv: " + mixed + ": 3 of 4 lines failed\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string list;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{}, mixed, 1, ok + failed + unread, noFile + malformed + count},
+        {{"--quiet"}, mixed, 1, failed + unread, noFile + malformed + count},
+        {{"--quiet"}, passing, 0, "", ""},
+        // What cannot be opened is still said; the verdicts are not.
+        {{"--status"}, mixed, 1, "", noFile},
+        {{"--status"}, passing, 0, "", ""},
+        {{"--status", "-w"}, mixed, 1, "", noFile + malformed},
+        {{"--status", "--warn"}, mixed, 1, "", noFile + malformed},
+        {{"--quiet", "--status"}, mixed, 1, "", noFile},
+        // A malformed line is reported and fails the check without them.
+        {{"-w"}, mixed, 1, ok + failed + unread, noFile + malformed + count},
+        {{"--strict"}, mixed, 1, ok + failed + unread, noFile + malformed + count},
+        {{"--ignore-missing"}, mixed, 1, ok + failed,
+         malformed + "duv: " + mixed + ": 2 of 3 lines failed\n"},
+        {{"--ignore-missing"}, passing, 0, ok, ""},
+        {{"--ignore-missing"}, absent, 1, "",
+         "duv: " + absent + ": no file to check: every listed file is missing\n"},
+        {{"--ignore-missing", "--status"}, absent, 1, "",
+         "duv: " + absent + ": no file to check: every listed file is missing\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"crc", "-c"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.list);
+        const Result r = Run(args);
+        std::string named;
+        for (const std::string& o : c.options) named += o + " ";
+        EXPECT_EQ(r.status, c.status) << named << c.list;
+        EXPECT_EQ(r.out, c.out) << named << c.list;
+        EXPECT_EQ(r.err, c.err) << named << c.list;
+    }
+    // A directory in the list is not missing: it fails as ever.
+    const Result r = Run({"crc", "-c", "--ignore-missing", io_.write("dir", "0376e6e7 9 " + work_.path() + "\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, work_.path() + ": FAILED open or read\n");
+}
+
+// A tagged line names its algorithm and is checked with it whatever -a
+// says; written by either algorithm, a list reads back OK, names with
+// escapes, parentheses and ") = " of their own included.
+TEST_F(DuvTest, CrcTaggedListsReadBackUnderTheirOwnAlgorithm) {
+    const std::string dir = work_.path() + "/";
+    const std::string plain = Write("plain", "123456789");
+    const std::string odd = Write("odd (1) = 2", "abc");
+    const struct {
+        const char* algorithm;
+        const char* other;
+        const char* tag;
+        const char* nine;
+        const char* abc;
+    } cases[] = {
+        {"mpeg2", "bzip2", "CRC32-MPEG2", "0376e6e7", "9b73448c"},
+        {"bzip2", "mpeg2", "CRC32-BZIP2", "fc891918", "648cbb73"},
+    };
+    for (const auto& c : cases) {
+        const Result made = Run({"crc", "--tag", "-a", c.algorithm, plain, odd, "-"}, Stdin::kPipe, "abc");
+        EXPECT_EQ(made.status, 0) << made.err;
+        const std::string tag = c.tag;
+        EXPECT_EQ(made.out, tag + " (" + plain + ") = " + c.nine + " 9\n" + tag + " (" + odd + ") = " + c.abc +
+                                " 3\n" + tag + " (-) = " + c.abc + " 3\n");
+        // The line for standard input names the file "./-", which is not there.
+        const std::string list = io_.write("sums", made.out.substr(0, made.out.rfind(tag)));
+        for (const char* algorithm : {c.algorithm, c.other}) {
+            const Result r = Run({"crc", "-c", "-a", algorithm, list});
+            EXPECT_EQ(r.status, 0) << c.tag << " checked with -a " << algorithm << ": " << r.err;
+            EXPECT_EQ(r.out, plain + ": OK\n" + odd + ": OK\n");
+        }
+    }
+
+    // An escaped name in a tagged line, and tagged and untagged lines in one
+    // list: only the untagged ones follow -a.
+    std::ofstream(dir + "nl\nname", std::ios::binary) << "123456789";
+    if (!fs::exists(dir + "nl\nname")) GTEST_SKIP() << "this system's file names cannot hold a line feed";
+    Result r = Run({"crc", "--tag", dir + "nl\nname"});
+    EXPECT_EQ(r.out, "\\CRC32-MPEG2 (" + dir + "nl\\nname) = 0376e6e7 9\n");
+    const std::string mixed = io_.write("mixed", r.out + "0376e6e7 9 " + plain + "\n");
+    r = Run({"crc", "-c", "-a", "bzip2", mixed});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\\" + dir + "nl\\nname: OK\n" + plain + ": FAILED\n");
+    EXPECT_EQ(r.err, "duv: " + mixed + ": 1 of 2 lines failed\n"
+                     "duv: " + mixed + ": every untagged line failed: was the list made with -a mpeg2?\n");
+}
+
+// Lines that look tagged but are not what --tag writes; and the hint,
+// given once a list, only when the other algorithm would pass a line.
+TEST_F(DuvTest, CrcCheckRefusesBadTaggedLinesAndHintsAtTheOtherAlgorithm) {
+    const std::string good = Write("good", "123456789");
+    const std::string bad = io_.write("bad",
+        "CRC32-MPEG2 (" + good + ") = 0376e6e7 9\n"     // 1: passes
+        "CRC32-MPEG2 (" + good + ") = 0376e6e7\n"       // 2: no size
+        "CRC32-MPEG2 (" + good + ") 0376e6e7 9\n"       // 3: no " = "
+        "CRC32-MPEG2 () = 0376e6e7 9\n"                 // 4: no name
+        "CRC32-ISO (" + good + ") = 0376e6e7 9\n"       // 5: unknown
+        "crc32-mpeg2 (" + good + ") = 0376e6e7 9\n"     // 6: not the spelling
+        "CRC32-MPEG2 (" + good + ") = 0376e6e7 9 x\n"   // 7: more after the size
+        "CRC32-MPEG2(" + good + ") = 0376e6e7 9\n");    // 8
+    Result r = Run({"crc", "-c", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, good + ": OK\n");
+    std::string err;
+    for (int line = 2; line <= 8; ++line) {
+        err += "duv: " + bad + ": line " + std::to_string(line) + ": not \"" +
+               (line == 6 ? "CRC SIZE NAME" : "ALGORITHM (NAME) = CRC SIZE") + "\"\n";
+    }
+    EXPECT_EQ(r.err, err + "duv: " + bad + ": 7 of 8 lines failed\n");
+
+    const std::string missing = work_.file("missing");
+    const std::string two = io_.write("two", "fc891918 9 " + good + "\nfc891918 9 " + missing + "\n");
+    const std::string hint = "duv: " + two + ": every untagged line failed: was the list made with -a bzip2?\n";
+    r = Run({"crc", "-c", two, two});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.substr(r.err.find("duv: " + two + ": 2 of 2")),
+              "duv: " + two + ": 2 of 2 lines failed\n" + hint + "duv: " + missing +
+                  ": cannot open: No such file or directory\nduv: " + two + ": 2 of 2 lines failed\n" + hint);
+    EXPECT_EQ(Run({"crc", "-c", "--status", two}).err, "duv: " + missing + ": cannot open: No such file or directory\n");
+    // Not when a line passes, nor when the other algorithm passes none.
+    for (const std::string& list : {io_.write("some", "fc891918 9 " + good + "\n0376e6e7 9 " + good + "\n"),
+                                    io_.write("none", "00000000 9 " + good + "\n")}) {
+        r = Run({"crc", "-c", list});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.find("was the list made"), std::string::npos) << r.err;
+    }
+}
+
+// -z ends every line with a NUL and writes names as they are, for lists,
+// tagged lines and verdicts; a check with -z reads NUL-ended lines, in
+// which a carriage return is part of the name.
+TEST_F(DuvTest, CrcZeroEndsLinesWithNulAndWritesNamesAsTheyAre) {
+    const std::string dir = work_.path() + "/";
+    const std::string names[] = {"plain", "nl\nname", "back\\slash", "cr\r"};
+    std::vector<std::string> args = {"crc", "-z"};
+    std::string list, tagged, verdicts;
+    for (const std::string& name : names) {
+        std::ofstream file(dir + name, std::ios::binary);
+        if (!(file << "123456789")) {
+            GTEST_SKIP() << "this system's file names cannot hold a line feed, a carriage return "
+                            "and a backslash";
+        }
+        args.push_back(dir + name);
+        list += "0376e6e7 9 " + dir + name + '\0';
+        tagged += "CRC32-MPEG2 (" + dir + name + ") = 0376e6e7 9" + '\0';
+        verdicts += dir + name + ": OK" + '\0';
+    }
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, list);
+    args.insert(args.begin() + 1, "--tag");
+    EXPECT_EQ(Run(args).out, tagged);
+    EXPECT_EQ(Run({"crc", "-z"}, Stdin::kPipe, "123456789").out, std::string("0376e6e7 9") + '\0');
+    for (const std::string& from : {list, tagged}) {
+        r = Run({"crc", "-c", "-z", io_.write("sums", from)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, verdicts);
+    }
+    // Read as lines that end in a line feed, the NUL-ended list is one
+    // malformed line after another.
+    r = Run({"crc", "-c", io_.write("sums", list)});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
 }
 
 // Lines around the sizes at which the line buffer grows, names padded with

@@ -13,8 +13,8 @@ namespace duv_tool {
 namespace {
 
 constexpr char kCrcHelp[] =
-    "Usage: duv crc [-a ALGORITHM] [FILE]...\n"
-    "  or:  duv crc -c [-a ALGORITHM] [LIST]...\n"
+    "Usage: duv crc [-a ALGORITHM] [--tag] [-z] [FILE]...\n"
+    "  or:  duv crc -c [-a ALGORITHM] [OPTION]... [LIST]...\n"
     "Print one line \"CRC SIZE NAME\" for each FILE: the CRC-32 in eight\n"
     "lower-case hexadecimal digits, the size in bytes and the name. With no\n"
     "FILE, or when FILE is -, read standard input and print no name. A name\n"
@@ -27,6 +27,7 @@ constexpr char kCrcHelp[] =
     "\"NAME: FAILED\" when its size or CRC differs, or \"NAME: FAILED open or\n"
     "read\" when it cannot be read. The name is everything after the second\n"
     "space of a line, escapes undone on a line that begins with a backslash.\n"
+    "A line written with --tag is checked with the algorithm it names.\n"
     "\n"
     "  -a, --algorithm=NAME  the CRC, with its value for \"123456789\":\n"
     "                        mpeg2: CRC-32/MPEG-2, 0376e6e7, as pcrcComputeData\n"
@@ -34,8 +35,25 @@ constexpr char kCrcHelp[] =
     "                        fc891918, its bitwise inverse, the default hash\n"
     "                        of the hash table. Neither is zlib's CRC-32\n"
     "                        (cbf43926), which duv does not compute.\n"
+    "      --tag             write \"CRC32-MPEG2 (NAME) = CRC SIZE\" (or\n"
+    "                        CRC32-BZIP2), a line that names its algorithm;\n"
+    "                        standard input is named -\n"
+    "  -z, --zero            end each line written, and each line of a LIST,\n"
+    "                        with a NUL byte, not a line feed; names are\n"
+    "                        written as they are, never escaped\n"
     "  -c, --check           check the files named in each LIST\n"
     "  -h, --help            show this help and exit\n"
+    "\n"
+    "With -c only:\n"
+    "      --ignore-missing  a listed file that does not exist gets no line\n"
+    "                        and neither passes nor fails; a LIST of which no\n"
+    "                        file was found fails\n"
+    "      --quiet           print no line for a file that is OK\n"
+    "      --status          print no line at all: the exit status tells;\n"
+    "                        what cannot be opened or read is still reported\n"
+    "      --strict          a malformed line fails the check (always so)\n"
+    "  -w, --warn            report each malformed line (always so, but for\n"
+    "                        --status)\n"
     "\n"
     "Exit status: 0 when every FILE was read (with -c: every line passed), 1\n"
     "when one could not be (with -c: a line failed or was malformed), 2 for a\n"
@@ -44,11 +62,21 @@ constexpr char kCrcHelp[] =
 enum class Algorithm { kMpeg2, kBzip2 };
 
 struct AlgorithmName {
-    const char* name;
+    const char* name;  // for -a
+    const char* tag;   // for --tag lines
+    const char* option;  // the -a that gives it, for a hint
     Algorithm algorithm;
 };
-constexpr AlgorithmName kAlgorithms[] = {{"mpeg2", Algorithm::kMpeg2},
-                                         {"bzip2", Algorithm::kBzip2}};
+constexpr AlgorithmName kAlgorithms[] = {{"mpeg2", "CRC32-MPEG2", "-a mpeg2", Algorithm::kMpeg2},
+                                         {"bzip2", "CRC32-BZIP2", "-a bzip2", Algorithm::kBzip2}};
+
+const AlgorithmName& NameOf(Algorithm algorithm) {
+    return kAlgorithms[algorithm == Algorithm::kMpeg2 ? 0 : 1];
+}
+
+Algorithm Other(Algorithm algorithm) {
+    return algorithm == Algorithm::kMpeg2 ? Algorithm::kBzip2 : Algorithm::kMpeg2;
+}
 
 // Names are matched without regard to case.
 bool ParseAlgorithm(const char* text, Algorithm* algorithm) {
@@ -62,13 +90,21 @@ bool ParseAlgorithm(const char* text, Algorithm* algorithm) {
     return false;
 }
 
-// The CRC and size of a file under the chosen algorithm; "-" is standard
-// input. Reports a failure and returns false.
-bool Checksum(const char* argument, Algorithm algorithm, uint32_t* crc, uint64_t* size) {
-    if (!ChecksumFile(argument, crc, size)) return false;
-    if (algorithm == Algorithm::kBzip2) *crc = ~*crc;
-    return true;
+// CRC-32/BZIP2 is the inverse of the library's CRC-32/MPEG-2.
+uint32_t Under(Algorithm algorithm, uint32_t mpeg2) {
+    return algorithm == Algorithm::kBzip2 ? ~mpeg2 : mpeg2;
 }
+
+struct Options {
+    Algorithm algorithm = Algorithm::kMpeg2;
+    bool check = false;
+    bool tag = false;
+    bool zero = false;  // NUL-ended lines, names as they are
+    bool quiet = false;
+    bool status = false;
+    bool warn = false;
+    bool ignoreMissing = false;
+};
 
 // ---- names in lists ------------------------------------------------------
 
@@ -81,37 +117,30 @@ bool NeedsEscape(const char* name) {
     return strpbrk(name, "\n\\") || (length > 0 && name[length - 1] == '\r');
 }
 
-// A name as a list or a verdict writes it: mark() before the line, then
-// text().
-class ListName {
-public:
-    explicit ListName(const char* name) : name_(name) {
-        if (!NeedsEscape(name)) return;
-        escaped_ = static_cast<char*>(malloc(2 * strlen(name) + 1));
-        if (!escaped_) return;
-        char* out = escaped_;
-        for (const char* p = name; *p; ++p) {
-            const char c = *p == '\n' ? 'n' : *p == '\r' ? 'r' : *p;
-            if (c != *p || c == '\\') *out++ = '\\';
-            *out++ = c;
+// A name in a line of standard output: as it is with -z, else escaped
+// when it must be, its line then marked with a leading backslash.
+struct ListedName {
+    const char* name;
+    bool escaped;
+    ListedName(const char* text, const Options& options)
+        : name(text), escaped(!options.zero && NeedsEscape(text)) {}
+    const char* mark() const { return escaped ? "\\" : ""; }
+    void Write() const {
+        if (escaped) {
+            WriteName(stdout, name, NameRule::kList);
+        } else {
+            pfwrite(name, 1, strlen(name), stdout);
         }
-        *out = '\0';
     }
-    ~ListName() { free(escaped_); }
-    ListName(const ListName&) = delete;
-    ListName& operator=(const ListName&) = delete;
-
-    // False when the name needs escaping and memory ran out.
-    bool ok() const { return escaped_ || !NeedsEscape(name_); }
-    const char* mark() const { return escaped_ ? "\\" : ""; }
-    const char* text() const { return escaped_ ? escaped_ : name_; }
-
-private:
-    const char* name_;
-    char* escaped_ = nullptr;
 };
 
-// Undoes ListName's escapes in place; false for any other backslash.
+// Ends a line of standard output.
+void EndLine(const Options& options) {
+    pfwrite(options.zero ? "" : "\n", 1, 1, stdout);
+    NoteOutput();
+}
+
+// Undoes the list escapes in place; false for any other backslash.
 bool Unescape(char* name) {
     char* out = name;
     for (const char* p = name; *p; ++p) {
@@ -130,22 +159,26 @@ bool Unescape(char* name) {
     return true;
 }
 
-// One line of output for one argument; "-" is standard input.
-bool ChecksumArgument(const char* argument, Algorithm algorithm) {
+// One line of output for one argument; "-" is standard input, which an
+// untagged line leaves unnamed.
+bool ChecksumArgument(const char* argument, const Options& options) {
     uint32_t crc = 0;
     uint64_t size = 0;
-    if (strcmp(argument, "-") == 0) {
-        if (!Checksum(argument, algorithm, &crc, &size)) return false;
-        pfprintf(stdout, "%08" PRIx32 " %" PRIu64 "\n", crc, size);
-        return true;
+    if (!ChecksumFile(argument, &crc, &size)) return false;
+    crc = Under(options.algorithm, crc);
+    const bool isStdin = strcmp(argument, "-") == 0;
+    const ListedName listed(argument, options);
+    if (options.tag) {
+        pfprintf(stdout, "%s%s (", listed.mark(), NameOf(options.algorithm).tag);
+        listed.Write();
+        pfprintf(stdout, ") = %08" PRIx32 " %" PRIu64, crc, size);
+    } else if (isStdin) {
+        pfprintf(stdout, "%08" PRIx32 " %" PRIu64, crc, size);
+    } else {
+        pfprintf(stdout, "%s%08" PRIx32 " %" PRIu64 " ", listed.mark(), crc, size);
+        listed.Write();
     }
-    const ListName listed(argument);
-    if (!listed.ok()) {
-        ReportFileError(argument, "cannot hold the escaped name", DUV_OUT_OF_MEMORY, 0);
-        return false;
-    }
-    if (!Checksum(argument, algorithm, &crc, &size)) return false;
-    pfprintf(stdout, "%s%08" PRIx32 " %" PRIu64 " %s\n", listed.mark(), crc, size, listed.text());
+    EndLine(options);
     return true;
 }
 
@@ -156,6 +189,8 @@ struct Entry {
     uint32_t crc;
     uint64_t size;
     const char* name;
+    bool tagged;
+    Algorithm algorithm;  // when tagged
 };
 
 int HexDigit(char c) {
@@ -165,39 +200,75 @@ int HexDigit(char c) {
     return -1;
 }
 
-// "CRC SIZE NAME": eight hexadecimal digits, one space, decimal digits that
-// fit 64 bits, one space, and a name of at least one byte, which may hold
-// spaces of its own. A line that begins with a backslash holds the name
-// escaped (see ListName), which is undone in place.
-bool ParseEntry(char* line, Entry* entry) {
-    const bool escaped = line[0] == '\\';
-    if (escaped) ++line;
-    uint32_t crc = 0;
+// "CRC SIZE" at text: eight hexadecimal digits, one space, and decimal
+// digits that fit 64 bits. Returns what follows, or null.
+const char* ParseCrcAndSize(const char* text, uint32_t* crc, uint64_t* size) {
+    *crc = 0;
     for (int i = 0; i < 8; ++i) {
-        const int digit = HexDigit(line[i]);
-        if (digit < 0) return false;
-        crc = (crc << 4) | static_cast<uint32_t>(digit);
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) return nullptr;
+        *crc = (*crc << 4) | static_cast<uint32_t>(digit);
     }
-    const char* p = line + 8;
-    if (*p++ != ' ' || *p < '0' || *p > '9') return false;
-    uint64_t size = 0;
+    const char* p = text + 8;
+    if (*p++ != ' ' || *p < '0' || *p > '9') return nullptr;
+    *size = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         const unsigned digit = static_cast<unsigned>(*p - '0');
-        if (size > (UINT64_MAX - digit) / 10) return false;
-        size = size * 10 + digit;
+        if (*size > (UINT64_MAX - digit) / 10) return nullptr;
+        *size = *size * 10 + digit;
     }
-    if (*p++ != ' ' || *p == '\0') return false;
-    char* name = line + (p - line);
-    if (escaped && !Unescape(name)) return false;
-    *entry = {crc, size, name};
+    return p;
+}
+
+// "TAG (NAME) = CRC SIZE" for a tag of kAlgorithms. The name ends at the
+// last ") = ", since what follows it holds none.
+bool ParseTagged(char* line, Entry* entry) {
+    const AlgorithmName* found = nullptr;
+    for (const AlgorithmName& a : kAlgorithms) {
+        const size_t length = strlen(a.tag);
+        if (strncmp(line, a.tag, length) == 0 && strncmp(line + length, " (", 2) == 0) found = &a;
+    }
+    if (!found) return false;
+    char* name = line + strlen(found->tag) + 2;
+    char* close = nullptr;
+    for (char* p = strstr(name, ") = "); p; p = strstr(p + 1, ") = ")) close = p;
+    if (!close || close == name) return false;
+    const char* end = ParseCrcAndSize(close + 4, &entry->crc, &entry->size);
+    if (!end || *end != '\0') return false;
+    *close = '\0';
+    entry->name = name;
+    entry->tagged = true;
+    entry->algorithm = found->algorithm;
     return true;
 }
 
-// The lines of a stream, each without its line feed (and a carriage return
-// before it, which a list written on Windows has), in one growing buffer.
+bool LooksTagged(const char* line) {
+    return strncmp(line + (line[0] == '\\'), "CRC32-", 6) == 0;
+}
+
+// "CRC SIZE NAME", with a name of at least one byte that may hold spaces
+// of its own, or a tagged line. A line that begins with a backslash holds
+// the name escaped (see NeedsEscape), which is undone in place.
+bool ParseEntry(char* line, Entry* entry) {
+    const bool escaped = line[0] == '\\';
+    if (escaped) ++line;
+    if (LooksTagged(line)) {
+        if (!ParseTagged(line, entry)) return false;
+    } else {
+        const char* p = ParseCrcAndSize(line, &entry->crc, &entry->size);
+        if (!p || *p++ != ' ' || *p == '\0') return false;
+        entry->name = line + (p - line);
+        entry->tagged = false;
+    }
+    return !escaped || Unescape(const_cast<char*>(entry->name));
+}
+
+// The lines of a stream, each without its end (a line feed, and a carriage
+// return before it, which a list written on Windows has; or a NUL), in one
+// growing buffer.
 class LineReader {
 public:
-    explicit LineReader(PFile* file) : file_(file) {}
+    LineReader(PFile* file, bool zero) : file_(file), zero_(zero) {}
     ~LineReader() { free(buffer_); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -213,6 +284,7 @@ private:
     bool Append(char c);
 
     PFile* file_;
+    bool zero_;
     char* buffer_ = nullptr;
     size_t length_ = 0;
     size_t capacity_ = 0;
@@ -238,55 +310,72 @@ LineReader::Result LineReader::Next() {
     length_ = 0;
     if (!buffer_ && !Grow()) return Result::kNoMemory;
     buffer_[0] = '\0';
+    const int32_t end = zero_ ? '\0' : '\n';
     bool any = false;
     for (int32_t c; (c = pfgetc(file_)) >= 0;) {
         any = true;
-        if (c == '\n') break;
+        if (c == end) break;
         if (!Append(static_cast<char>(c))) return Result::kNoMemory;
     }
     if (pferror(file_)) return Result::kReadError;
     if (!any) return Result::kEnd;
-    if (length_ > 0 && buffer_[length_ - 1] == '\r') buffer_[--length_] = '\0';
+    if (!zero_ && length_ > 0 && buffer_[length_ - 1] == '\r') buffer_[--length_] = '\0';
     return Result::kLine;
 }
 
+// What the lines of one list came to.
+struct Tally {
+    uint64_t lines = 0;    // not empty
+    uint64_t failed = 0;   // malformed, FAILED, or not read
+    uint64_t missing = 0;  // passed over by --ignore-missing
+    uint64_t untagged = 0;
+    uint64_t untaggedOk = 0;
+    uint64_t otherwiseOk = 0;  // untagged lines that the other algorithm passes
+};
+
+enum class Verdict { kOk, kFailed, kMissing };
+
 // Checksums the file of one entry again and prints its verdict, the name
 // written as a list writes it, so that one verdict is one line.
-bool CheckEntry(const Entry& entry, Algorithm algorithm) {
-    const ListName listed(entry.name);
-    if (!listed.ok()) {
-        ReportFileError(entry.name, "cannot hold the escaped name", DUV_OUT_OF_MEMORY, 0);
-        return false;
-    }
+Verdict CheckEntry(const Entry& entry, const Options& options, Tally* tally) {
     // A file named "-" is a file, not standard input.
     const char* path = strcmp(entry.name, "-") == 0 ? "./-" : entry.name;
+    const Algorithm algorithm = entry.tagged ? entry.algorithm : options.algorithm;
     uint32_t crc = 0;
     uint64_t size = 0;
-    const char* verdict = "FAILED open or read";
-    bool same = false;
-    if (Checksum(path, algorithm, &crc, &size)) {
-        same = crc == entry.crc && size == entry.size;
-        verdict = same ? "OK" : "FAILED";
+    bool missing = false;
+    const bool read = ChecksumFile(path, &crc, &size, options.ignoreMissing ? &missing : nullptr);
+    if (missing) return Verdict::kMissing;
+    const bool same = read && size == entry.size && Under(algorithm, crc) == entry.crc;
+    if (!entry.tagged) {
+        ++tally->untagged;
+        if (same) ++tally->untaggedOk;
+        if (read && size == entry.size && Under(Other(algorithm), crc) == entry.crc) ++tally->otherwiseOk;
     }
-    pfprintf(stdout, "%s%s: %s\n", listed.mark(), listed.text(), verdict);
-    return same;
+    if (!options.status && !(same && options.quiet)) {
+        const ListedName listed(entry.name, options);
+        pfprintf(stdout, "%s", listed.mark());
+        listed.Write();
+        pfprintf(stdout, ": %s", !read ? "FAILED open or read" : same ? "OK" : "FAILED");
+        EndLine(options);
+    }
+    return same ? Verdict::kOk : Verdict::kFailed;
 }
 
 // Checks every line of one list; "-" is standard input. Returns whether
 // every line passed.
-bool CheckList(const char* argument, Algorithm algorithm) {
+bool CheckList(const char* argument, const Options& options) {
     const char* display = InputName(argument);
     PFile* file = OpenInput(argument);
     if (!file) return false;
-    LineReader reader(file);
+    LineReader reader(file, options.zero);
     uint64_t number = 0;
-    uint64_t checked = 0;
-    uint64_t failed = 0;
+    Tally tally;
     bool complete = false;
     for (;;) {
         // Verdicts and messages about one list stay in order when both
         // streams go to one place.
-        pfflush(stdout);
+        FlushOutput();
         errno = 0;
         const LineReader::Result result = reader.Next();
         if (result == LineReader::Result::kEnd) {
@@ -303,66 +392,119 @@ bool CheckList(const char* argument, Algorithm algorithm) {
         }
         ++number;
         if (reader.length() == 0) continue;
-        ++checked;
+        ++tally.lines;
         Entry entry;
         if (reader.length() != strlen(reader.line()) || !ParseEntry(reader.line(), &entry)) {
-            char what[64];
-            snprintf(what, sizeof what, "line %" PRIu64 ": not \"CRC SIZE NAME\"", number);
-            ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
-            ++failed;
-        } else if (!CheckEntry(entry, algorithm)) {
-            ++failed;
+            if (!options.status || options.warn) {
+                char what[64];
+                snprintf(what, sizeof what, "line %" PRIu64 ": not \"%s\"", number,
+                         LooksTagged(reader.line()) ? "ALGORITHM (NAME) = CRC SIZE" : "CRC SIZE NAME");
+                ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+            }
+            ++tally.failed;
+            continue;
+        }
+        switch (CheckEntry(entry, options, &tally)) {
+        case Verdict::kOk: break;
+        case Verdict::kFailed: ++tally.failed; break;
+        case Verdict::kMissing: ++tally.missing; break;
         }
     }
     CloseInput(file);
-    if (complete && checked == 0) {
+    FlushOutput();
+    if (complete && tally.lines == 0) {
         ReportFileError(display, "no line to check", DUV_INVALID_ARGUMENT, 0);
         return false;
     }
-    if (failed > 0) {
-        pfprintf(stderr, "duv: %s: %" PRIu64 " of %" PRIu64 " lines failed\n", display, failed,
-                 checked);
+    const uint64_t checked = tally.lines - tally.missing;
+    if (complete && checked == 0) {
+        ReportFileError(display, "no file to check: every listed file is missing", DUV_INVALID_ARGUMENT, 0);
+        return false;
     }
-    return complete && failed == 0;
+    if (tally.failed > 0 && !options.status) {
+        char what[64];
+        snprintf(what, sizeof what, "%" PRIu64 " of %" PRIu64 " lines failed", tally.failed, checked);
+        ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+    }
+    // Every untagged line failed, yet the other algorithm passes one: the
+    // list was likely written with it.
+    if (tally.untagged > 0 && tally.untaggedOk == 0 && tally.otherwiseOk > 0 && !options.status) {
+        char what[128];
+        snprintf(what, sizeof what, "every untagged line failed: was the list made with %s?",
+                 NameOf(Other(options.algorithm)).option);
+        ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+    }
+    return complete && tally.failed == 0;
 }
+
+// An option that only a check obeys.
+struct CheckOnly {
+    bool given;
+    const char* name;
+};
 
 }  // namespace
 
 int RunCrc(int argc, char** argv) {
+    enum : int { kTag = 256, kQuiet, kStatus, kStrict, kIgnoreMissing };
     static const option kOptions[] = {{"algorithm", required_argument, nullptr, 'a'},
                                       {"check", no_argument, nullptr, 'c'},
                                       {"help", no_argument, nullptr, 'h'},
+                                      {"tag", no_argument, nullptr, kTag},
+                                      {"zero", no_argument, nullptr, 'z'},
+                                      {"quiet", no_argument, nullptr, kQuiet},
+                                      {"status", no_argument, nullptr, kStatus},
+                                      {"strict", no_argument, nullptr, kStrict},
+                                      {"warn", no_argument, nullptr, 'w'},
+                                      {"ignore-missing", no_argument, nullptr, kIgnoreMissing},
                                       {nullptr, 0, nullptr, 0}};
-    Algorithm algorithm = Algorithm::kMpeg2;
-    bool check = false;
+    Options options;
+    bool strict = false;
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":a:ch", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":a:chzw", kOptions, nullptr)) != -1;) {
         switch (c) {
         case 'a':
-            if (!ParseAlgorithm(optarg, &algorithm)) {
+            if (!ParseAlgorithm(optarg, &options.algorithm)) {
                 return ReportUsageError("crc", "unknown algorithm '%s': use mpeg2 or bzip2",
                                         optarg);
             }
             break;
-        case 'c':
-            check = true;
-            break;
+        case 'c': options.check = true; break;
         case 'h':
             PrintText(kCrcHelp);
             return FinishOutput(kExitOk);
+        case kTag: options.tag = true; break;
+        case 'z': options.zero = true; break;
+        case kQuiet: options.quiet = true; break;
+        case kStatus: options.status = true; break;
+        // Malformed lines always fail the check.
+        case kStrict: strict = true; break;
+        case 'w': options.warn = true; break;
+        case kIgnoreMissing: options.ignoreMissing = true; break;
         default:
             return ReportBadOption("crc", c, optopt, argv[optind - 1]);
         }
     }
+    const CheckOnly checkOnly[] = {{options.quiet, "--quiet"},
+                                 {options.status, "--status"},
+                                 {strict, "--strict"},
+                                 {options.warn, "--warn"},
+                                 {options.ignoreMissing, "--ignore-missing"}};
+    for (const CheckOnly& o : checkOnly) {
+        if (o.given && !options.check) return ReportUsageError("crc", "option '%s' needs -c", o.name);
+    }
+    if (options.tag && options.check) {
+        return ReportUsageError("crc", "option '--tag' writes a list: -c reads tagged lines as they are");
+    }
 
-    bool (*const each)(const char*, Algorithm) = check ? CheckList : ChecksumArgument;
+    bool (*const each)(const char*, const Options&) = options.check ? CheckList : ChecksumArgument;
     int status = kExitOk;
     if (optind == argc) {
-        if (!each("-", algorithm)) status = kExitDataError;
+        if (!each("-", options)) status = kExitDataError;
     }
     for (int i = optind; i < argc; ++i) {
-        if (!each(argv[i], algorithm)) status = kExitDataError;
+        if (!each(argv[i], options)) status = kExitDataError;
     }
     return FinishOutput(status);
 }

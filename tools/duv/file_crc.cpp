@@ -7,6 +7,10 @@
 #include <stdlib.h>
 
 #include <atomic>
+#ifdef DUV_TOOL_TEST_HOOKS
+#include <filesystem>
+#include <system_error>
+#endif
 
 #include "platform.h"
 #include "tool.h"
@@ -17,6 +21,28 @@ namespace {
 // The register's preset: the library's CRC of no bytes, so that the tool
 // holds no rule of the CRC's own.
 uint32_t crcPreset() { return pcrcComputeData(nullptr, 0); }
+
+// ---- Test hooks -------------------------------------------------------------
+
+// Faults at moments that a test cannot time from outside, in the tool of a
+// Debug build only; a release build has none of them.
+namespace test_hooks {
+#ifdef DUV_TOOL_TEST_HOOKS
+// DUV_TEST_SHRINK_TO=N cuts a file that is to be read in parts down to N
+// bytes once its size was taken, before its first read.
+void ShrinkBeforeTheRead(const char* name) {
+    const char* size = getenv("DUV_TEST_SHRINK_TO");
+    if (!size) return;
+    std::error_code ignored;
+    std::filesystem::resize_file(name, strtoull(size, nullptr, 10), ignored);
+}
+// DUV_TEST_NO_READER=1: no part gets a reader, as when memory runs out.
+bool NoReader() { return getenv("DUV_TEST_NO_READER") != nullptr; }
+#else
+void ShrinkBeforeTheRead(const char*) {}
+bool NoReader() { return false; }
+#endif
+}  // namespace test_hooks
 
 // ---- Read buffers ------------------------------------------------------------
 
@@ -55,7 +81,8 @@ struct Part {
     uint64_t start, length;
     uint32_t crc;
     uint64_t done;
-    int error;  // errno of a failed read, else 0
+    int error;      // errno of a failed read, else 0
+    bool unopened;  // no reader could be had: the file is to be streamed
 };
 
 // Closes a part's reader however the part ends.
@@ -82,10 +109,9 @@ struct PartedRead {
 void ChecksumPart(PartedRead* read, unsigned index) {
     Part& part = read->parts[index];
     unsigned char* buffer = read->buffers + size_t{index} * kPartBlock;
-    errno = 0;
-    const FileAtGuard at(platform::OpenFileAt(read->file));
+    const FileAtGuard at(test_hooks::NoReader() ? nullptr : platform::OpenFileAt(read->file));
     if (!at.reader) {
-        part.error = errno ? errno : ENOMEM;
+        part.unopened = true;
         return;
     }
     while (part.done < part.length) {
@@ -111,8 +137,8 @@ void ChecksumPartOnThread(void* context, unsigned index) {
 // The CRC of a regular file of the given size in parts, one per processor.
 // A file that shrinks while it is read is read again in one part; whatever
 // it grew by is read after the parts. Returns false with *error set when a
-// read fails, and when the buffers cannot be had with *error 0, for the
-// caller to stream the file instead.
+// read fails, and when the buffers or a reader cannot be had with *error
+// 0, for the caller to stream the file instead.
 bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* crc, uint64_t* length,
                      int* error) {
     unsigned count = platform::UsableProcessorCount();
@@ -132,7 +158,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
     for (unsigned i = 0; i < count; ++i) {
         const uint64_t first = blocks * i / count, end = i + 1 == count ? size : blocks * (i + 1) / count * kPartBlock;
         // Each part's CRC from the preset, as pcrcCombine joins them.
-        read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, crcPreset(), 0, 0};
+        read->parts[i] = Part{first * kPartBlock, end - first * kPartBlock, crcPreset(), 0, 0, false};
     }
     platform::RunParts(count, ChecksumPartOnThread, read);
 
@@ -140,6 +166,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
     uint32_t reg = read->parts[0].crc;
     for (unsigned i = 0; i < count; ++i) {
         const Part& part = read->parts[i];
+        if (part.unopened) return false;
         if (part.error) {
             *error = part.error;
             break;
@@ -151,8 +178,10 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
         // Shrunk: once more from the start, to the end as it is now. Grown
         // (or not): on from the planned size to the end.
         Part& rest = read->parts[0];
-        rest = whole ? Part{size, UINT64_MAX - size, reg, 0, 0} : Part{0, UINT64_MAX, crcPreset(), 0, 0};
+        rest = whole ? Part{size, UINT64_MAX - size, reg, 0, 0, false}
+                     : Part{0, UINT64_MAX, crcPreset(), 0, 0, false};
         ChecksumPart(read, 0);
+        if (rest.unopened) return false;
         *error = rest.error;
         *crc = rest.crc;
         *length = rest.start + rest.done;
@@ -192,6 +221,7 @@ bool ChecksumOpenFile(PFile* file, bool isStdin, const char* display, uint32_t* 
     if (!platform::InspectStream(file, &regular, &length)) regular = false;
     Progress progress(display, regular ? length : -1);
     if (regular && !isStdin && static_cast<uint64_t>(length) >= 2 * kParallelMinimum) {
+        test_hooks::ShrinkBeforeTheRead(display);
         int error = 0;
         if (ChecksumInParts(file, static_cast<uint64_t>(length), &progress, crc, size, &error)) return true;
         if (error) {
