@@ -37,3 +37,15 @@ check_duv_swap() {
     [ "$(cat "$ic_dir/items.swapped")" = DCBAHGFELKJI ] ||
         fail "duv swap wrote '$(cat "$ic_dir/items.swapped")'"
 }
+
+# One line for each file and link below DIR, sorted: its path and its
+# content's hash, or where the link points.
+snapshot_tree() {
+    (cd "$1" && find . -type f -o -type l) | LC_ALL=C sort | while IFS= read -r ic_path; do
+        if [ -L "$1/$ic_path" ]; then
+            printf '%s -> %s\n' "$ic_path" "$(readlink "$1/$ic_path")"
+        else
+            printf '%s %s\n' "$ic_path" "$(sha256sum <"$1/$ic_path" | cut -d ' ' -f 1)"
+        fi
+    done
+}

@@ -4,7 +4,9 @@
 # builds and runs programs against the moved copy alone: a C program through
 # pkg-config, a C++ program through find_package, the examples, and the
 # installed duv on the shipped samples.
-# DUV_INSTALL_KIND=static does the same with the static library.
+# DUV_INSTALL_KIND=static does the same with the static library, then
+# installs both kinds into one prefix: the static install, second, must
+# leave every file of the shared one's as it was.
 set -eu
 kind=${DUV_INSTALL_KIND:-shared}
 case $kind in
@@ -18,7 +20,12 @@ build=build/install-$kind
 work=$(mktemp -d "${TMPDIR:-/tmp}/duv-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
-cmake --preset "install-$kind" >/dev/null
+# Alone in its prefix, a static build installs the tool when asked.
+if [ "$kind" = static ]; then
+    cmake --preset install-static -DDUV_INSTALL_TOOL=ON >/dev/null
+else
+    cmake --preset install-shared >/dev/null
+fi
 cmake --build --preset "install-$kind"
 cmake --install "$build" --prefix "$work/staged" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -64,6 +71,14 @@ cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
     $(pkg-config $static_flag --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \
     -o "$work/consumer_c"
 LD_LIBRARY_PATH="$libdir" "$work/consumer_c"
+
+# The same program from a meson project, through its pkg-config method.
+meson_static=false
+[ "$kind" = shared ] || meson_static=true
+meson setup "$work/meson" tests/install/meson -Dstatic=$meson_static >"$work/meson.log" 2>&1 ||
+    { cat "$work/meson.log"; fail "meson setup failed"; }
+meson compile -C "$work/meson" >>"$work/meson.log" 2>&1 || { cat "$work/meson.log"; fail "meson compile failed"; }
+LD_LIBRARY_PATH="$libdir" "$work/meson/consumer_c"
 
 # C++, through find_package.
 cmake -S tests/install -B "$work/cpp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -112,5 +127,32 @@ if [ "$kind" = shared ]; then
     printf '%s\n' "$out" | grep -q 'libgtest-dev' && printf '%s\n' "$out" | grep -q 'DUV_BUILD_TESTS=OFF' ||
         fail "the configure without GoogleTest said: $out"
     rm -rf "$build-nogtest"
+fi
+
+# Both kinds in one prefix: the shared build first, then the static one, as
+# the stage's own build makes it by default (no tool).
+if [ "$kind" = static ]; then
+    cmake --preset install-shared >/dev/null
+    cmake --build --preset install-shared >/dev/null
+    cmake --preset install-static -UDUV_INSTALL_TOOL >/dev/null
+    both=$work/both
+    cmake --install build/install-shared --prefix "$both" >/dev/null
+    snapshot_tree "$both" >"$work/first"
+    cmake --install "$build" --prefix "$both" >/dev/null
+    snapshot_tree "$both" >"$work/second"
+    changed=$(LC_ALL=C comm -23 "$work/first" "$work/second")
+    [ -z "$changed" ] || fail "the static install changed or removed the shared one's: $changed"
+    added=$(LC_ALL=C comm -13 "$work/first" "$work/second" | sed 's/ [^ ]*$//' |
+        grep -v -e '/libDUV_Portable\.a$' -e '/DUV_PortableStaticTargets[-a-z]*\.cmake$' || true)
+    [ -z "$added" ] || fail "the static install added files not its own: $added"
+    # A project with no language gets the shared library; one that asks for
+    # the static component gets that.
+    cmake -S tests/install/none -B "$work/none" -DCMAKE_PREFIX_PATH="$both" >"$work/none.log" 2>&1 ||
+        { cat "$work/none.log"; fail "a languageless project could not find the package"; }
+    cmake -S tests/install -B "$work/both-static" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PREFIX_PATH="$both" -DDUV_CONSUMER_COMPONENTS=static >/dev/null
+    cmake --build "$work/both-static" >/dev/null
+    "$work/both-static/consumer_cpp"
+    check_duv_crc "$both/bin/duv"
 fi
 echo "install check ($kind): ok"
