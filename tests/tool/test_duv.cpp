@@ -3,6 +3,8 @@
 // on disk when it fails.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +187,65 @@ TEST_F(DuvTest, CrcOfAFileBeyond4GiB) {
     const Result c = Run({"crc", "-c", io_.write("sums", r.out)});
     EXPECT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.out, path + ": OK\n");
+}
+
+// Sets an environment variable that the duv started from here inherits,
+// for as long as it lives.
+class Environment {
+public:
+    Environment(const char* name, const char* value) : name_(name) { Set(value); }
+    ~Environment() { Set(nullptr); }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    void Set(const char* value) {
+#ifdef _WIN32
+        _putenv_s(name_, value ? value : "");
+#else
+        if (value) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+#endif
+    }
+    const char* name_;
+};
+
+// A file large enough to be read in parallel parts that shrinks once its
+// size was taken (the Debug build's hook cuts it before the parts read):
+// it is read again from the start, and the CRC is the one of what is left,
+// from the preset and not from the parts' joined register. And a file
+// whose parts get no reader is read on one thread, not refused.
+TEST_F(DuvTest, CrcOfAFileReadInPartsWhenItShrinksOrHasNoReader) {
+    std::string data(3 * (1u << 20) + 77, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 151 + (i >> 10));
+    const auto line = [](const std::string& bytes, const std::string& path) {
+        char crc[16];
+        snprintf(crc, sizeof crc, "%08x ", pcrcComputeData(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        return crc + std::to_string(bytes.size()) + " " + path + "\n";
+    };
+    const std::string path = work_.file("big");
+    for (const size_t left : {size_t{(1u << 20) + 5}, size_t{100}}) {
+        Write("big", data);
+        Result r;
+        {
+            const Environment shrink("DUV_TEST_SHRINK_TO", std::to_string(left).c_str());
+            r = Run({"crc", path});
+        }
+        if (fs::file_size(path) == data.size()) {
+            GTEST_SKIP() << "this duv has no test hooks: only a Debug build has them";
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, line(data.substr(0, left), path)) << "shrunk to " << left;
+    }
+    Write("big", data);
+    const Environment noReader("DUV_TEST_NO_READER", "1");
+    const Result r = Run({"crc", path});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, line(data, path));
 }
 
 TEST_F(DuvTest, CrcGoesOnPastABadFileAndFailsAtTheEnd) {
@@ -586,6 +647,112 @@ TEST_F(DuvTest, CrcListEscapesNamesThatALineCannotHoldAsTheyAre) {
     EXPECT_EQ(r.err, err + "duv: " + bad + ": 3 of 3 lines failed\n");
 }
 
+// A name as a message on standard error writes it, worked out apart from
+// the tool: "\\", "\n", "\r", and "\xHH" for every other control byte.
+std::string MessageName(const std::string& name) {
+    std::string out;
+    for (const char ch : name) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// Names that hold each control byte, DEL and a backslash.
+std::vector<std::string> ControlNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (int c = 1; c < 0x20; ++c) names.push_back(dir + "a" + static_cast<char>(c) + "b");
+    names.push_back(dir + "del\x7f");
+    names.push_back(dir + "back\\slash");
+    names.push_back(dir + "\033[2K\rduv: fake: OK");
+    return names;
+}
+
+// Each message that names a file is one line, whatever the name holds, so
+// no name can end a message early, forge another or move the terminal's
+// cursor: an open that fails, a usage error, and a check's verdicts,
+// messages and count for a list whose name and lines hold such bytes.
+TEST_F(DuvTest, MessagesKeepEveryNameOnItsLine) {
+    const std::vector<std::string> names = ControlNames(work_.path() + "/");
+    std::vector<std::string> args = {"crc"};
+    args.insert(args.end(), names.begin(), names.end());
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(r.err.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), names.size()) << r.err;
+    for (size_t i = 0; i < names.size(); ++i) {
+        // The system's reason may differ by system for such a name.
+        EXPECT_EQ(lines[i].rfind("duv: " + MessageName(names[i]) + ": cannot open: ", 0), 0u) << lines[i];
+    }
+
+    r = Run({"crc", "-a", "x\ny\033"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "duv: crc: unknown algorithm 'x\\ny\\x1b': use mpeg2 or bzip2\nTry 'duv crc --help'.\n");
+
+    // The verdicts on standard output follow the list's own rule.
+    const std::string listName = "sums\x1b[1m\n";
+    std::ofstream probe(io_.file(listName), std::ios::binary);
+    if (!(probe << "x")) GTEST_SKIP() << "this system's file names cannot hold control bytes";
+    std::string list, verdicts, err;
+    for (const std::string& name : names) {
+        const bool escaped = name.find_first_of("\n\\") != std::string::npos || name.back() == '\r';
+        const std::string mark = escaped ? "\\" : "";
+        std::string written = mark;
+        for (const char c : name) {
+            written += !escaped ? std::string(1, c)
+                       : c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\\' ? "\\\\" : std::string(1, c);
+        }
+        list += mark + "0376e6e7 9 " + written.substr(mark.size()) + "\n";
+        verdicts += written + ": FAILED open or read\n";
+        err += "duv: " + MessageName(name) + ": cannot open: No such file or directory\n";
+    }
+    list += "bad\n";
+    const std::string path = io_.write(listName, list);
+    r = Run({"crc", "-c", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, verdicts);
+    const std::string shown = "duv: " + MessageName(path);
+    EXPECT_EQ(r.err, err + shown + ": line " + std::to_string(names.size() + 1) + ": not \"CRC SIZE NAME\"\n" + shown +
+                         ": " + std::to_string(names.size() + 1) + " of " + std::to_string(names.size() + 1) +
+                         " lines failed\n");
+}
+
+// A read that fails after the open, by a name that holds control bytes:
+// the process's own memory, whose first page is never mapped, read through
+// a link with such a name, by itself and from a list.
+TEST_F(DuvTest, AReadFailureKeepsItsNameOnItsLine) {
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "this system has no /proc/self/mem, a file whose read fails";
+    const std::string link = work_.file("mem\x01\n\x1b");
+    std::error_code ec;
+    fs::create_symlink("/proc/self/mem", link, ec);
+    if (ec) GTEST_SKIP() << "this system's file names cannot hold control bytes";
+    const std::string message = "duv: " + MessageName(link) + ": cannot read: Input/output error\n";
+    Result r = Run({"crc", link});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, message);
+    const std::string list = io_.write("sums", "\\0376e6e7 9 " + work_.path() + "/mem\x01\\n\x1b\n");
+    r = Run({"crc", "-c", list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\\" + work_.path() + "/mem\x01\\n\x1b: FAILED open or read\n");
+    EXPECT_EQ(r.err, message + "duv: " + list + ": 1 of 1 lines failed\n");
+}
+
 // ---- swap ---------------------------------------------------------------
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -906,6 +1073,11 @@ TEST_F(DuvTest, BadUsageExitsWithTwoAndAHint) {
         {{"crc", file, "-a"}, "duv: crc: option '-a' needs a value\nTry 'duv crc --help'.\n"},
         {{"crc", "-x", file}, "duv: crc: unknown option '-x'\nTry 'duv crc --help'.\n"},
         {{"crc", "--check=" + file}, "duv: crc: option '--check' takes no value\nTry 'duv crc --help'.\n"},
+        {{"crc", "--quiet", file}, "duv: crc: option '--quiet' needs -c\nTry 'duv crc --help'.\n"},
+        {{"crc", "-w", file}, "duv: crc: option '--warn' needs -c\nTry 'duv crc --help'.\n"},
+        {{"crc", "--ignore-missing", file}, "duv: crc: option '--ignore-missing' needs -c\nTry 'duv crc --help'.\n"},
+        {{"crc", "-c", "--tag", file},
+         "duv: crc: option '--tag' writes a list: -c reads tagged lines as they are\nTry 'duv crc --help'.\n"},
         {{"swap", "--bogus", file}, "duv: swap: unknown option '--bogus'" + swapHint},
         {{"swap", file}, "duv: swap: missing -s SIZE" + swapHint},
         {{"swap", "-s", "2"}, "duv: swap: missing FILE" + swapHint},
