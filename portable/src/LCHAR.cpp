@@ -403,7 +403,7 @@ private:
 // undefined, so the edge is handled here.
 float narrowToFloat(double d) {
     constexpr double kOverflowMidpoint = 0x1.ffffffp127;
-    if (std::isnan(d) || std::fabs(d) <= FLT_MAX) return static_cast<float>(d);
+    if (std::isnan(d) || std::fabs(d) <= static_cast<double>(FLT_MAX)) return static_cast<float>(d);
     const float edge = std::fabs(d) < kOverflowMidpoint ? FLT_MAX : std::numeric_limits<float>::infinity();
     return std::signbit(d) ? -edge : edge;
 }
