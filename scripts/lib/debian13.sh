@@ -19,12 +19,12 @@ debian13_suite=trixie
 # Windows stages that run here; llvm-19 and binutils-aarch64-linux-gnu for
 # llvm-mca's model of the aarch64 CRC code.
 debian13_packages="g++-14 clang-19 llvm-19 lld-19 cmake ninja-build libgtest-dev googletest
-    pkgconf g++-mingw-w64-ucrt64 gcc-mingw-w64-ucrt64 wine wine64 binutils-aarch64-linux-gnu"
+    pkgconf g++-mingw-w64-ucrt64 gcc-mingw-w64-ucrt64 wine wine64 binutils-aarch64-linux-gnu ccache"
 
 debian13_enter() {
     stage=$1
     if [ "$(id -u)" -ne 0 ]; then
-        exec sudo --preserve-env=DUV_DEBIAN_MIRROR,DUV_DEBIAN13_ROOT,CTEST_PARALLEL_LEVEL,http_proxy,https_proxy \
+        exec sudo --preserve-env=DUV_DEBIAN_MIRROR,DUV_DEBIAN13_ROOT,CTEST_PARALLEL_LEVEL,CCACHE_DIR,http_proxy,https_proxy \
             sh "$stage"
     fi
     if [ -z "${DUV_DEBIAN13_NAMESPACE:-}" ]; then
@@ -40,6 +40,12 @@ debian13_enter() {
     mount --bind "$(pwd)" "$root/src"
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
+    # The run's compiler cache (scripts/lib/ccache.sh), a directory of its
+    # own for the root's ccache.
+    if [ -n "${CCACHE_DIR:-}" ]; then
+        mkdir -p "$CCACHE_DIR/debian13" "$root/ccache"
+        mount --bind "$CCACHE_DIR/debian13" "$root/ccache"
+    fi
     debian13_install
     status=0
     debian13_chroot sh -c 'cd /src && exec "$@"' sh env DUV_IN_DEBIAN13=1 sh "$stage" || status=$?
@@ -47,18 +53,20 @@ debian13_enter() {
 }
 
 debian13_unmount() {
-    for point in src proc dev; do
+    for point in src proc dev ccache; do
         umount -R "$debian13_root/$point" 2>/dev/null || true
     done
 }
 
-# A clean environment, but for the proxy that reaches the mirror and the
-# tests' parallelism, if any.
+# A clean environment, but for the proxy that reaches the mirror, the
+# tests' parallelism and the compiler cache, if any.
 debian13_chroot() {
     chroot "$debian13_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
         ${http_proxy:+http_proxy="$http_proxy"} ${https_proxy:+https_proxy="$https_proxy"} \
         ${CTEST_PARALLEL_LEVEL:+CTEST_PARALLEL_LEVEL="$CTEST_PARALLEL_LEVEL"} \
+        ${CCACHE_DIR:+CCACHE_DIR=/ccache} \
+        ${CCACHE_DIR:+CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache} \
         "$@"
 }
 
