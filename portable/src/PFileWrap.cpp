@@ -162,8 +162,10 @@ DUV_ReturnCode pf_is_path_absolute(const LCHAR* path, int* isAbsolute) {
 
     // The test reads at most three characters, so a path longer than the
     // private copy is decided from its beginning, never copied past the end.
+    // memchr stops at the first NUL, so a short path is not read past its end.
     LCHAR copy[1024];
-    const size_t length = strnlen(path, sizeof copy - 1);
+    const void* nul = std::memchr(path, '\0', sizeof copy - 1);
+    const size_t length = nul ? static_cast<size_t>(static_cast<const LCHAR*>(nul) - path) : sizeof copy - 1;
     std::memcpy(copy, path, length);
     copy[length] = '\0';
     if (lstrreplace(copy, '\\', '/') != DUV_SUCCESS) return DUV_INVALID_ARGUMENT;
