@@ -484,7 +484,7 @@ TEST_F(DuvTest, CrcTaggedListsReadBackUnderTheirOwnAlgorithm) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\\" + dir + "nl\\nname: OK\n" + plain + ": FAILED\n");
     EXPECT_EQ(r.err, "duv: " + mixed + ": 1 of 2 lines failed\n"
-                     "duv: " + mixed + ": every untagged line failed: was the list made with -a mpeg2?\n");
+                     "duv: " + mixed + ": every untagged line failed; try -a mpeg2\n");
 }
 
 // Lines that look tagged but are not what --tag writes; and the hint,
@@ -512,7 +512,7 @@ TEST_F(DuvTest, CrcCheckRefusesBadTaggedLinesAndHintsAtTheOtherAlgorithm) {
 
     const std::string missing = work_.file("missing");
     const std::string two = io_.write("two", "fc891918 9 " + good + "\nfc891918 9 " + missing + "\n");
-    const std::string hint = "duv: " + two + ": every untagged line failed: was the list made with -a bzip2?\n";
+    const std::string hint = "duv: " + two + ": every untagged line failed; try -a bzip2\n";
     r = Run({"crc", "-c", two, two});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.substr(r.err.find("duv: " + two + ": 2 of 2")),
@@ -524,7 +524,7 @@ TEST_F(DuvTest, CrcCheckRefusesBadTaggedLinesAndHintsAtTheOtherAlgorithm) {
                                     io_.write("none", "00000000 9 " + good + "\n")}) {
         r = Run({"crc", "-c", list});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err.find("was the list made"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("untagged line failed"), std::string::npos) << r.err;
     }
 }
 
@@ -1119,6 +1119,11 @@ TEST_F(DuvTest, HelpAndVersion) {
         EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << r.out;
         EXPECT_NE(r.out.find("Exit status"), std::string::npos);
         EXPECT_EQ(r.err, "");
+    }
+    const std::string crcHelp = Run({"help", "crc"}).out;
+    for (const char* option : {"-a, --algorithm", "-c, --check", "--tag", "-z, --zero", "--quiet", "--status",
+                               "--strict", "-w, --warn", "--ignore-missing", "-h, --help"}) {
+        EXPECT_NE(crcHelp.find(option), std::string::npos) << option;
     }
     for (const char* flag : {"--version", "-V"}) {
         const Result r = Run({flag});

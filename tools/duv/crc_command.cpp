@@ -430,7 +430,7 @@ bool CheckList(const char* argument, const Options& options) {
     // list was likely written with it.
     if (tally.untagged > 0 && tally.untaggedOk == 0 && tally.otherwiseOk > 0 && !options.status) {
         char what[128];
-        snprintf(what, sizeof what, "every untagged line failed: was the list made with %s?",
+        snprintf(what, sizeof what, "every untagged line failed; try %s",
                  NameOf(Other(options.algorithm)).option);
         ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
     }
