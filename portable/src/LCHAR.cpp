@@ -26,7 +26,7 @@ namespace {
 
 // A failed inner call, with the place of the check that saw it.
 DUV_ReturnCode logFailedCall(DUV_ReturnCode rc, int line) {
-    PLogError("%s in %s:%d", DUV_rc2str(rc), __FILE__, line);
+    duv::logFailure("%s in %s:%d", DUV_rc2str(rc), __FILE__, line);
     return rc;
 }
 

@@ -2,6 +2,7 @@
 #include "plog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "DUV_ReturnCode.h"
 #include "PFileWrap.h"
+#include "plogInternal.h"
 
 namespace {
 
@@ -47,6 +49,14 @@ void FileLoggerDestroy(PLogger* self) {
     std::free(self);
 }
 
+// A buffered stream takes the line and fails only at the flush, so for the
+// file logger a failed flush means the line was lost. Its count is then
+// the one a failed write gives; a caller's logger keeps its own result,
+// whose meaning the library cannot know.
+constexpr int32_t kLostLine = -1;
+
+bool isFileLogger(const PLogger* logger) { return logger->flush == FileLoggerFlush; }
+
 PLogger* newFileLogger(PFile* file) {
     auto* logger = static_cast<PLogger*>(std::malloc(sizeof(PLogger)));
     if (!logger) return nullptr;
@@ -84,11 +94,27 @@ int32_t logIt(const LCHAR* format, va_list args) {
     }
     const int r = (Glogger->printf)(Glogger, "%s", buffer);
     if (r == 0) return Glogger->flush ? Glogger->flush(Glogger) : DUV_SUCCESS;
-    if (Glogger && Glogger->flush) Glogger->flush(Glogger);
-    return r;
+    PLogger* const logger = Glogger;
+    if (!logger || !logger->flush) return r;
+    const bool flushed = logger->flush(logger) == DUV_SUCCESS;
+    return !flushed && r > 0 && isFileLogger(logger) ? kLostLine : r;
 }
 
 }  // namespace
+
+namespace duv {
+
+int32_t logFailure(const LCHAR* format, ...) {
+    const int saved = errno;
+    va_list args;
+    va_start(args, format);
+    const int32_t result = logIt(format, args);
+    va_end(args);
+    errno = saved;
+    return result;
+}
+
+}  // namespace duv
 
 extern "C" {
 

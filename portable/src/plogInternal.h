@@ -7,6 +7,11 @@
 
 namespace duv {
 
+// PLogError for the library's own failure reports: errno is left as the
+// failing call had it, so a line that cannot be written (standard error
+// full or closed) changes nothing the caller sees but the log.
+int32_t logFailure(const LCHAR* format, ...) DUV_PRINTF_FORMAT(1, 2);
+
 // Writes the code's name as the whole format of one log line and hands the
 // code back, so that a check reads `return logCodeName(DUV_...)`. The names
 // hold no '%', which is why a non-literal format is safe here.
@@ -14,7 +19,7 @@ inline DUV_ReturnCode logCodeName(DUV_ReturnCode rc) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    PLogError(DUV_rc2str(rc));
+    logFailure(DUV_rc2str(rc));
 #pragma GCC diagnostic pop
     return rc;
 }
