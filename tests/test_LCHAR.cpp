@@ -801,6 +801,63 @@ TEST(LCHARParse, EveryParserLeavesErrnoAsTheCallerHadIt) {
     }
 }
 
+// The failures that write a log line keep errno too when the line cannot be
+// written: standard error full or closed, with no logger installed and with
+// the default file logger on it. A plain write beside them tells whether
+// the target makes writes fail at all on this C runtime.
+TEST(LCHARParse, ErrnoSurvivesALogLineThatCannotBeWritten) {
+    const struct {
+        const char* call;
+        DUV_ReturnCode (*run)();
+    } calls[] = {
+        {"lstrtob(NULL)", [] {
+             int v = 5;
+             return lstrtob(nullptr, &v);
+         }},
+        {"LCHARGetInt('12x')", [] {
+             char s[] = "12x";
+             int32_t v = 5;
+             return LCHARGetInt(s, &v, nullptr);
+         }},
+        {"LCHARGetInt('  ')", [] {
+             char s[] = "  ";
+             int32_t v = 5;
+             return LCHARGetInt(s, &v, nullptr);
+         }},
+        {"LCHARGetInt(value NULL)", [] {
+             char s[] = "7";
+             return LCHARGetInt(s, nullptr, nullptr);
+         }},
+    };
+    PFile* full = duv_test::OpenFullStream();
+    ASSERT_NE(full, nullptr);
+    int failingTargets = 0;
+    for (const int target : {fileno(full), -1}) {
+        for (const bool withLogger : {false, true}) {
+            const std::string where = std::string(target < 0 ? "stderr closed" : "stderr full") +
+                                      (withLogger ? ", file logger" : ", no logger");
+            duv_test::StderrRedirect redirect(target);
+            if (withLogger) {
+                ASSERT_EQ(PLogInit(nullptr, 0), DUV_SUCCESS);
+            }
+            const bool probeFailed =
+                std::fputs("probe\n", stderr) == EOF || std::fflush(stderr) != 0 || std::ferror(stderr);
+            std::clearerr(stderr);
+            failingTargets += probeFailed ? 1 : 0;
+            for (const auto& c : calls) {
+                errno = 777;
+                EXPECT_EQ(c.run(), DUV_INVALID_ARGUMENT) << c.call;
+                EXPECT_EQ(errno, 777) << c.call << ", " << where;
+            }
+            if (withLogger) {
+                EXPECT_EQ(PLogShutdown(), DUV_SUCCESS);
+            }
+        }
+    }
+    std::fclose(full);
+    if (failingTargets == 0) GTEST_SKIP() << "this C runtime's standard error takes every write here, full or closed";
+}
+
 // Each parser behind one signature, for a table over all of them.
 using Parse = double (*)(const char*, DUV_ReturnCode*);
 

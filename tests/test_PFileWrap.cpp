@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -131,13 +134,42 @@ TEST_F(Stream, ReadReportsShortReadsEndOfFileAndTheStickyErrorIndicator) {
     EXPECT_EQ(count, 0u);
 }
 
+// Each reader delivers what is there to read on a stream whose error
+// indicator a failed write has set; only a read that delivers nothing
+// reports the indicator.
 TEST_F(Stream, AReadThatDeliversSucceedsEvenWithTheIndicatorSet) {
-    PFile* f = open("ab", "r");
-    failAWrite(f);
-    char buffer[4];
-    size_t count = 4;
-    EXPECT_EQ(PFileRead(f, buffer, 1, &count), DUV_SUCCESS);
-    EXPECT_EQ(count, 2u);
+    const struct {
+        const char* reader;
+        std::string (*read)(PFile*, DUV_ReturnCode*);
+    } readers[] = {
+        {"PFileRead", [](PFile* f, DUV_ReturnCode* rc) {
+             char buffer[4];
+             size_t count = 4;
+             *rc = PFileRead(f, buffer, 1, &count);
+             return std::string(buffer, count);
+         }},
+        {"PFileFgetc", [](PFile* f, DUV_ReturnCode* rc) {
+             int32_t c = 0;
+             *rc = PFileFgetc(f, &c);
+             return std::string(1, static_cast<char>(c));
+         }},
+        {"PFileFgets", [](PFile* f, DUV_ReturnCode* rc) {
+             char buffer[8];
+             char* line = nullptr;
+             *rc = PFileFgets(f, buffer, sizeof buffer, &line);
+             return std::string(line ? line : "(none)");
+         }},
+    };
+    const std::string expected[] = {"ab\n", "a", "ab\n"};
+    for (size_t i = 0; i < std::size(readers); ++i) {
+        PFile* f = pfopen(dir_.write("ab.txt", "ab\n").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        failAWrite(f);
+        DUV_ReturnCode rc = DUV_FATAL_ERROR;
+        EXPECT_EQ(readers[i].read(f, &rc), expected[i]) << readers[i].reader;
+        EXPECT_EQ(rc, DUV_SUCCESS) << readers[i].reader;
+        pfclose(f);
+    }
 }
 
 TEST_F(Stream, WriteReportsAShortWriteWithTheReadCode) {
@@ -166,10 +198,13 @@ TEST_F(Stream, ThinWriteReturnsAllOrNothing) {
 
 TEST_F(Stream, SeekAndTellNormaliseFailures) {
     PFile* f = open("0123456789", "r");
+    long at = -5;
+    EXPECT_EQ(PFileGetPosition(f, &at), DUV_SUCCESS) << "position 0 is a position";
+    EXPECT_EQ(at, 0);
     EXPECT_EQ(PFileSeek(f, -1, SEEK_SET), DUV_SEEK_ERROR);
     EXPECT_EQ(pfseek(f, -1, SEEK_SET), 1);
     EXPECT_EQ(PFileSeek(f, 4, SEEK_SET), DUV_SUCCESS);
-    long at = -5;
+    at = -5;
     EXPECT_EQ(PFileGetPosition(f, &at), DUV_SUCCESS);
     EXPECT_EQ(at, 4);
     EXPECT_EQ(pfseek(f, -2, SEEK_END), 0);
@@ -265,6 +300,55 @@ TEST_F(Stream, FormattedWritesReportCountsAndNeverFail) {
     EXPECT_LT(pfprintf(readOnly, "%s", "nope"), 0);
     EXPECT_LT(pfprintf(readOnly, "%5000d", 1), 0) << "a long text on a stream in error fails too";
     pfclose(readOnly);
+}
+
+// Sets the error indicator of a stream open for writing and leaves it
+// writable: one write fails while the stream's descriptor is swapped for
+// one open only for reading, then the descriptor is put back. The stream
+// is unbuffered, so the failed byte is not kept for a later write.
+void failAWriteThenRestore(PFile* f, const std::string& path) {
+    const int fd = fileno(f);
+    const int saved = dup(fd);
+    const int readOnly = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(readOnly, 0);
+    // POSIX's dup2 returns fd, Windows' 0; both -1 on failure.
+    ASSERT_NE(dup2(readOnly, fd), -1);
+    EXPECT_EQ(std::fputc('x', f), EOF);
+    ASSERT_NE(dup2(saved, fd), -1);
+    close(saved);
+    close(readOnly);
+    EXPECT_EQ(pferror(f), 1);
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A stream already in error takes formatted text whole and counts it, on
+// both sides of the length from which the Windows build formats the text
+// in the heap rather than in a local buffer (2048 characters), and its
+// indicator stays set.
+TEST_F(Stream, FormattedWritesOnAStreamInErrorAreWrittenWhole) {
+    PFile* f = open("", "wb");
+    ASSERT_EQ(std::setvbuf(f, nullptr, _IONBF, 0), 0);
+    failAWriteThenRestore(f, path_);
+    std::string expected;
+    for (int32_t length : {2047, 2048, 2049}) {
+        const std::string text = std::string(static_cast<size_t>(length) - 1, 'a') + 'z';
+        EXPECT_EQ(pfprintf(f, "%s", text.c_str()), length);
+        int32_t n = 0;
+        EXPECT_EQ(printTo(f, &n, "%s", text.c_str()), DUV_SUCCESS);
+        EXPECT_EQ(n, length);
+        expected += text + text;
+    }
+    EXPECT_EQ(pferror(f), 1) << "the indicator stays set";
+    EXPECT_EQ(pfclose(release()), 0);
+    const std::string written = contentsOf(path_);
+    const auto differ = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_EQ(static_cast<size_t>(differ.first - written.begin()), expected.size()) << "the first byte that differs";
 }
 
 TEST_F(Stream, FlushAndCloseOfAStreamThatCannotBeWritten) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -278,20 +281,58 @@ TEST_F(Log, FileLoggerOnStdoutLeavesItOpen) {
     EXPECT_TRUE(duv_test::IsOpenDescriptor(fileno(stdout)));
 }
 
-TEST_F(Log, FileLoggerFlushFailureIsFatalButNeverReachesTheCaller) {
-    PFile* full = duv_test::OpenFullStream();
-    ASSERT_NE(full, nullptr);
-    PLogger* logger = nullptr;
-    ASSERT_EQ(PLogCreateFileLogger(full, &logger), DUV_SUCCESS);
-    EXPECT_GT((logger->printf)(logger, "%s", "pending"), 0);
-    EXPECT_EQ(logger->flush(logger), DUV_FATAL_ERROR);
-    ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
-    // The line's own write gives the result: 21 where the stream buffers
-    // it, a failure where the C runtime writes out at each newline (Wine's
-    // does); the flush's failure never does.
-    const int32_t r = PLogError("DUV_INVALID_ARGUMENT");
-    EXPECT_TRUE(r == 21 || r < 0) << r;
-    EXPECT_EQ(PLogShutdown(), DUV_SUCCESS);
+// A pipe whose reading end is gone: every write to it fails. Where the
+// system signals such a write, the signal is ignored for the object's life.
+class ClosedPipe {
+public:
+    ClosedPipe() {
+#ifdef SIGPIPE
+        previous_ = std::signal(SIGPIPE, SIG_IGN);
+#endif
+        int fds[2];
+        if (!duv_test::OpenPipe(fds)) return;
+        close(fds[0]);
+        stream_ = fdopen(fds[1], "w");
+    }
+    ~ClosedPipe() {
+#ifdef SIGPIPE
+        std::signal(SIGPIPE, previous_);
+#endif
+    }
+    ClosedPipe(const ClosedPipe&) = delete;
+    ClosedPipe& operator=(const ClosedPipe&) = delete;
+    // Owned by whoever closes it; NULL when no pipe could be made.
+    PFile* stream() const { return stream_; }
+
+private:
+    PFile* stream_ = nullptr;
+#ifdef SIGPIPE
+    void (*previous_)(int) = SIG_DFL;
+#endif
+};
+
+// A buffered stream takes the line and fails only at the flush (C runtimes
+// that write out at each newline fail at the write): either way the line is
+// lost, and counted as a failed write, never as written, while the flush's
+// own code never reaches the caller.
+TEST_F(Log, FileLoggerCountsALostLineAsAFailedWrite) {
+    ClosedPipe pipe;
+    const struct {
+        const char* name;
+        PFile* stream;
+    } targets[] = {{"full device", duv_test::OpenFullStream()}, {"closed pipe", pipe.stream()}};
+    for (const auto& t : targets) {
+        ASSERT_NE(t.stream, nullptr) << t.name;
+        PLogger* logger = nullptr;
+        ASSERT_EQ(PLogCreateFileLogger(t.stream, &logger), DUV_SUCCESS);
+        EXPECT_GT((logger->printf)(logger, "%s", "pending"), 0) << t.name << ": the buffer takes it";
+        EXPECT_EQ(logger->flush(logger), DUV_FATAL_ERROR) << t.name;
+        ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
+        EXPECT_LT(PLogError("DUV_INVALID_ARGUMENT"), 0) << t.name;
+        EXPECT_LT(PLogMessage("%d items", 5), 0) << t.name;
+        EXPECT_EQ(pferror(t.stream), 1) << t.name;
+        EXPECT_EQ(PLogShutdown(), DUV_SUCCESS);
+    }
 }
 
 TEST_F(Log, CreateFileLoggerRefusesMissingArguments) {

@@ -30,6 +30,22 @@ StderrCapture::~StderrCapture() {
     std::fclose(file_);
 }
 
+StderrRedirect::StderrRedirect(int fd) {
+    std::fflush(stderr);
+    saved_ = dup(fileno(stderr));
+    if (fd < 0)
+        close(fileno(stderr));
+    else
+        dup2(fd, fileno(stderr));
+}
+
+StderrRedirect::~StderrRedirect() {
+    std::fflush(stderr);
+    std::clearerr(stderr);
+    dup2(saved_, fileno(stderr));
+    close(saved_);
+}
+
 std::string StderrCapture::text() {
     std::fflush(stderr);
     std::ifstream in(path_);

@@ -33,6 +33,20 @@ private:
     int saved_ = -1;
 };
 
+// Points the process's standard error (the descriptor under the stream) at
+// fd for the life of the object, or closes it when fd is -1, so that every
+// write to it fails. Takes no ownership of fd.
+class StderrRedirect {
+public:
+    explicit StderrRedirect(int fd);
+    ~StderrRedirect();
+    StderrRedirect(const StderrRedirect&) = delete;
+    StderrRedirect& operator=(const StderrRedirect&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // Splits text at newlines; a last line without one is kept.
 std::vector<std::string> SplitLines(const std::string& text);
 
