@@ -1,13 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Manual pages, made at build time by pandoc from the reference pages in
-# docs/reference/, which are their only source: one page per module in
-# section 3, with a link page for each function its headers export, an
-# overview page DUV_Portable(3), and duv(1) when the tool is built.
+# docs/reference/, which are their only source: in section 3 a page per
+# module, a page per function or family of functions that share a contract
+# with a link page for each other name of the family, an overview page
+# DUV_Portable(3), and duv(1) when the tool is built. Each page is rendered
+# by groff at 80 columns as it is made, and the build fails where groff
+# warns, a word is hyphenated or a line runs past the 80 columns.
 #
-#   <build>/man/man3/phashtable.3, PHashTableCreate.3 (".so man3/phashtable.3"), ...
+#   <build>/man/man3/phashtable.3, PHashTableCreate.3,
+#     PHashTableDestroy.3 (".so man3/PHashTableCreate.3"), ...
 #   <build>/man/man1/duv.1
 #
-# DUV_MANPAGES=AUTO makes them where pandoc is found; ON requires it.
+# DUV_MANPAGES=AUTO makes them where pandoc and groff are found; ON
+# requires them.
 if(DUV_INSTALL)
   set(duv_manpages_default AUTO)
 else()
@@ -23,16 +28,18 @@ if(NOT DUV_MANPAGES)
   return()
 endif()
 find_program(DUV_PANDOC pandoc)
-if(NOT DUV_PANDOC)
+find_program(DUV_GROFF groff)
+if(NOT DUV_PANDOC OR NOT DUV_GROFF)
   if(DUV_MANPAGES STREQUAL "AUTO")
-    message(WARNING "pandoc was not found, so no manual pages are made or installed: "
-      "install it (Debian and Ubuntu: apt install pandoc), or configure with "
+    message(WARNING "pandoc or groff was not found, so no manual pages are made or installed: "
+      "install them (Debian and Ubuntu: apt install pandoc groff-base), or configure with "
       "-DDUV_MANPAGES=OFF to say that none are wanted.")
     return()
   endif()
-  message(FATAL_ERROR "DUV_MANPAGES=ON needs pandoc: install it (Debian and Ubuntu: "
-    "apt install pandoc), or configure with -DDUV_MANPAGES=OFF.")
+  message(FATAL_ERROR "DUV_MANPAGES=ON needs pandoc and groff: install them (Debian and Ubuntu: "
+    "apt install pandoc groff-base), or configure with -DDUV_MANPAGES=OFF.")
 endif()
+include(GNUInstallDirs)
 set(DUV_HAVE_MANPAGES ON)
 
 set(duv_reference ${PROJECT_SOURCE_DIR}/docs/reference)
@@ -57,9 +64,11 @@ function(duv_man_page page section source)
   endif()
   set(output ${DUV_MAN_DIR}/man${section}/${page}.${section})
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DPANDOC=${DUV_PANDOC} -DSOURCE=${duv_reference}/${source}
+    COMMAND ${CMAKE_COMMAND} -DPANDOC=${DUV_PANDOC} -DGROFF=${DUV_GROFF}
+            -DSOURCE=${duv_reference}/${source}
             -DPAGE=${page} -DSECTION=${section} "-DHEADERS=${header_arg}"
             -DMAN_DIR=${DUV_MAN_DIR} -DVERSION=${PROJECT_VERSION} "-DSEE_ALSO=${see_also}"
+            -DDOCDIR=${CMAKE_INSTALL_FULL_DOCDIR}
             -P ${duv_page_script}
     DEPENDS ${duv_reference}/${source} ${headers} ${duv_page_script}
     COMMENT "Manual page ${page}(${section})"

@@ -1,23 +1,36 @@
 # SPDX-License-Identifier: MIT
-# Makes one manual page from a reference page, with pandoc, and a link page
-# (".so") for every function its headers export, so that `man 3 NAME`
-# finds each. Run by the build (see DUV_PortableDocs.cmake):
+# Makes the manual pages of one reference page, with pandoc, and checks
+# each as man prints it at 80 columns. Run by the build (see
+# DUV_PortableDocs.cmake):
 #
-#   cmake -DPANDOC=... -DSOURCE=docs/reference/X.md -DPAGE=X -DSECTION=3
-#         -DHEADERS="a.h|b.h" -DMAN_DIR=<build>/man -DVERSION=1.1.0
-#         [-DSEE_ALSO="DUV_Portable(3)"] -P DUV_PortableManPage.cmake
+#   cmake -DPANDOC=... -DGROFF=... -DSOURCE=docs/reference/X.md -DPAGE=X
+#         -DSECTION=3 -DHEADERS="a.h|b.h" -DMAN_DIR=<build>/man -DVERSION=1.1.0
+#         -DDOCDIR=/usr/share/doc/... [-DSEE_ALSO="DUV_Portable(3)"]
+#         -P DUV_PortableManPage.cmake
 #
-# The reference page is the one source: it opens with "# NAME — what it
+# The reference page is the one source. It opens with "# NAME — what it
 # is" and, for a library page, a paragraph of #include lines (for a
-# command, a code block of its usage). The first becomes the page's NAME,
-# the second its SYNOPSIS, the rest its DESCRIPTION. pandoc does all the
-# formatting.
+# command, a code block of its usage). A "## " section whose heading is a
+# list of the functions the headers export, "## `F`, `G` — what they do",
+# is the page F(3), with G(3) a link to it; its "### Return value",
+# "### Errors", "### Attributes" (required), "### Versions", "### Notes",
+# "### Examples" and "### See also" become the sections of that name. The
+# prototypes of its SYNOPSIS come from the headers, so they cannot drift
+# from them. Everything else is the module's own page, which ends with a
+# list of its function pages.
 cmake_minimum_required(VERSION 3.25)
-foreach(var PANDOC SOURCE PAGE SECTION MAN_DIR VERSION)
+foreach(var PANDOC GROFF SOURCE PAGE SECTION MAN_DIR VERSION DOCDIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "DUV_PortableManPage.cmake needs -D${var}=...")
   endif()
 endforeach()
+
+set(dir "${MAN_DIR}/man${SECTION}")
+file(MAKE_DIRECTORY "${dir}")
+
+# The column the SYNOPSIS prototypes wrap at: the page text starts 7
+# columns in and man sets 78 at a width of 80.
+set(duv_synopsis_width 71)
 
 file(READ "${SOURCE}" text)
 if(NOT text MATCHES "^# ([^\n]*)\n")
@@ -64,76 +77,482 @@ if(NOT synopsis AND SECTION STREQUAL "1")
   endif()
 endif()
 
-# The functions the headers export, each of which the page must describe.
+# The functions the headers export: name, header and prototype of each.
+# The prototype is the declaration without the export and format-check
+# macros, which say nothing to a caller.
 set(names "")
 string(REPLACE "|" ";" headers "${HEADERS}")
 foreach(header IN LISTS headers)
+  get_filename_component(header_name "${header}" NAME)
+  string(REGEX REPLACE "\\.in$" "" header_name "${header_name}")
   file(STRINGS "${header}" lines REGEX "^DUV_API ")
   foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^DUV_API ")
+      continue()  # the part after a ';' of the line
+    endif()
     if(NOT line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\(")
       message(FATAL_ERROR "${header}: no function name in: ${line}")
     endif()
-    list(APPEND names ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_1})
+    list(APPEND names ${name})
+    string(REGEX REPLACE "^DUV_API +" "" proto "${line}")
+    string(REGEX REPLACE " *DUV_PRINTF_FORMAT\\([^)]*\\)" "" proto "${proto}")
+    string(REGEX REPLACE "[ ;]+$" "" proto "${proto}")
+    set(proto_${name} "${proto}")
+    set(header_${name} "${header_name}")
   endforeach()
 endforeach()
+
+# Roff text for a line of a no-fill block.
+function(duv_roff_line out line)
+  string(REPLACE "\\" "\\e" line "${line}")
+  if(line MATCHES "^[.']")
+    set(line "\\&${line}")
+  endif()
+  set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+
+# A prototype as the lines of a SYNOPSIS: broken after a comma where it is
+# wider than the page, the parameters aligned under the first.
+function(duv_wrap_prototype out proto)
+  # Each length counts the ',' or ';' that ends its line.
+  string(LENGTH "${proto};" length)
+  if(length LESS_EQUAL duv_synopsis_width OR NOT proto MATCHES "^([^(]*\\()(.*)$")
+    duv_roff_line(line "${proto}")
+    set(${out} "${line};\n" PARENT_SCOPE)
+    return()
+  endif()
+  set(head "${CMAKE_MATCH_1}")
+  string(REPLACE ", " "\n" params "${CMAKE_MATCH_2}")
+  string(LENGTH "${head}" indent)
+  string(REPEAT " " ${indent} pad)
+  set(result "")
+  set(current "${head}")
+  set(first ON)
+  string(REGEX MATCHALL "[^\n]+" params "${params}")
+  foreach(param IN LISTS params)
+    if(first)
+      string(APPEND current "${param}")
+      set(first OFF)
+      continue()
+    endif()
+    string(LENGTH "${current}, ${param}," wide)
+    if(wide LESS_EQUAL duv_synopsis_width)
+      string(APPEND current ", ${param}")
+    else()
+      duv_roff_line(line "${current},")
+      string(APPEND result "${line}\n")
+      set(current "${pad}${param}")
+    endif()
+  endforeach()
+  duv_roff_line(line "${current}")
+  string(APPEND result "${line};\n")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Splits TEXT before each line that begins with MARK; the pieces go to
+# PREFIX_0 ... and their number to PREFIX_COUNT. Lines inside fenced code
+# blocks are never split at. The lines become a CMake list, so the three
+# characters a list reads specially are held as control bytes meanwhile.
+string(ASCII 1 duv_semicolon)
+string(ASCII 2 duv_open)
+string(ASCII 3 duv_close)
+macro(duv_hide var)
+  string(REPLACE ";" "${duv_semicolon}" ${var} "${${var}}")
+  string(REPLACE "[" "${duv_open}" ${var} "${${var}}")
+  string(REPLACE "]" "${duv_close}" ${var} "${${var}}")
+endmacro()
+macro(duv_unhide var)
+  string(REPLACE "${duv_semicolon}" ";" ${var} "${${var}}")
+  string(REPLACE "${duv_open}" "[" ${var} "${${var}}")
+  string(REPLACE "${duv_close}" "]" ${var} "${${var}}")
+endmacro()
+function(duv_split prefix text mark)
+  set(count 0)
+  set(piece "")
+  set(fenced OFF)
+  string(LENGTH "${mark}" mark_length)
+  duv_hide(text)
+  string(REPLACE "\n" ";" lines "${text}")
+  foreach(line IN LISTS lines)
+    string(SUBSTRING "${line}" 0 ${mark_length} start)
+    if(NOT fenced AND start STREQUAL "${mark}" AND (count GREATER 0 OR NOT piece STREQUAL ""))
+      duv_unhide(piece)
+      set(${prefix}_${count} "${piece}" PARENT_SCOPE)
+      math(EXPR count "${count} + 1")
+      set(piece "")
+    endif()
+    if(line MATCHES "^```")
+      if(fenced)
+        set(fenced OFF)
+      else()
+        set(fenced ON)
+      endif()
+    endif()
+    string(APPEND piece "${line}\n")
+  endforeach()
+  duv_unhide(piece)
+  set(${prefix}_${count} "${piece}" PARENT_SCOPE)
+  math(EXPR count "${count} + 1")
+  set(${prefix}_COUNT ${count} PARENT_SCOPE)
+endfunction()
+
+# Names in Markdown text, where an underscore could start emphasis.
+function(duv_md_names out)
+  set(result "")
+  foreach(name IN LISTS ARGN)
+    string(REPLACE "_" "\\_" name "${name}")
+    list(APPEND result "${name}")
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Page references "**a**(3), **b**(3)" from "a(3), b(3)" or bare names.
+function(duv_md_refs out)
+  set(result "")
+  foreach(ref IN LISTS ARGN)
+    if(NOT ref MATCHES "^([A-Za-z0-9_.]+)\\(([0-9])\\)$")
+      set(ref "${ref}(3)")
+      string(REGEX MATCH "^([A-Za-z0-9_.]+)\\(([0-9])\\)$" ref "${ref}")
+    endif()
+    string(REPLACE "_" "\\_" page_name "${CMAKE_MATCH_1}")
+    list(APPEND result "**${page_name}**(${CMAKE_MATCH_2})")
+  endforeach()
+  list(JOIN result ", " result)
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# FILES: the installed examples that TEXT cites, where they are installed.
+function(duv_files out text)
+  string(REGEX MATCHALL "examples/[A-Za-z0-9_]+\\.(c|cpp)" cited "${text}")
+  list(REMOVE_DUPLICATES cited)
+  set(files "")
+  foreach(example IN LISTS cited)
+    string(APPEND files "- `${DOCDIR}/${example}`\n")
+  endforeach()
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# pandoc's page, with the raw roff pieces put in for their place holders.
+# Hyphenation stays off: an identifier must never be split across lines.
+function(duv_pandoc output markdown title)
+  set(input "${output}.md")
+  file(WRITE "${input}" "${markdown}")
+  # Left-adjusted, as narrow table cells cannot be justified.
+  execute_process(
+    COMMAND "${PANDOC}" --standalone --from=gfm --to=man --variable=adjusting:l
+            --metadata=title:${title} --metadata=section:${SECTION}
+            "--metadata=footer:libDUV_Portable ${VERSION}" --metadata=header:libDUV_Portable
+            --output=${output} "${input}"
+    RESULT_VARIABLE status)
+  file(REMOVE "${input}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pandoc failed on ${SOURCE} for ${title} (status ${status})")
+  endif()
+  file(READ "${output}" roff)
+  string(REPLACE "\n.hy\n" "\n.nh\n" roff "${roff}")
+  # A table cell of one word is a plain entry, which tbl makes as wide as
+  # the word; as a text block it would get a fixed share of the line, too
+  # narrow for a long identifier.
+  string(REGEX REPLACE "T{\n([^ \n]+)\nT}" "\\1" roff "${roff}")
+  # Code blocks 4 columns in rather than 7, which leaves them 67.
+  string(REPLACE "\n.IP\n.nf\n\\f[C]\n" "\n.IP \"\" 4\n.nf\n\\f[C]\n" roff "${roff}")
+  foreach(raw IN LISTS ARGN)
+    string(REPLACE ".PP\n${raw}\n" "${${raw}}" roff "${roff}")
+    string(REPLACE "${raw}\n" "${${raw}}" roff "${roff}")
+  endforeach()
+  if(NOT roff MATCHES "^'\\\\\" t\n" AND roff MATCHES "\n\\.TS\n")
+    set(roff "'\\\" t\n${roff}")
+  endif()
+  file(WRITE "${output}" "${roff}")
+  duv_check_page("${output}")
+endfunction()
+
+# The page as man prints it at 80 columns: no groff warning, no word split
+# by hyphenation, no line wider than the terminal. A fault fails the build
+# for a library page; for a command's page it is a warning.
+function(duv_check_page page)
+  set(prelude "${page}.shc")
+  # Automatic hyphenation, if any, shows as this mark at a line's end.
+  file(WRITE "${prelude}" ".shc \\[dg]\n")
+  execute_process(
+    COMMAND "${GROFF}" -man -t -Tutf8 -ww -rLL=78n -rLT=78n -P-cbou "${prelude}" "${page}"
+    OUTPUT_VARIABLE utf8 ERROR_VARIABLE warnings RESULT_VARIABLE status)
+  execute_process(
+    COMMAND "${GROFF}" -man -t -Tascii -rLL=78n -rLT=78n -P-cbou "${page}"
+    OUTPUT_VARIABLE ascii ERROR_QUIET)
+  file(REMOVE "${prelude}")
+  get_filename_component(name "${page}" NAME)
+  set(fault "")
+  string(REPEAT "[^\n]" 81 too_wide)
+  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+    set(fault "groff warns at 80 columns:\n${warnings}")
+  elseif(utf8 MATCHES "([^\n]*)†\n")
+    set(fault "a word is split at 80 columns: ${CMAKE_MATCH_1}")
+  elseif(ascii MATCHES "(${too_wide}[^\n]*)")
+    set(fault "a line is wider than 80 columns:\n${CMAKE_MATCH_1}")
+  endif()
+  if(fault AND SECTION STREQUAL "3")
+    message(FATAL_ERROR "${name} (from ${SOURCE}): ${fault}")
+  elseif(fault)
+    message(WARNING "${name} (from ${SOURCE}): ${fault}")
+  endif()
+endfunction()
+
+set(library_md "libDUV_Portable (*libDUV_Portable*, *-lDUV_Portable*; pkg-config *DUV_Portable*)")
+
+# The pieces of the body: the overview before the first "## ", then one
+# per section.
+duv_split(section "${body}" "## ")
+set(overview "")
+set(families "")           # the page name of each function section
+set(described "")          # every name a function section covers
+math(EXPR last "${section_COUNT} - 1")
+foreach(i RANGE ${last})
+  set(piece "${section_${i}}")
+  if(NOT names OR NOT piece MATCHES "^## ([`A-Za-z0-9_, ]+) — ([^\n]*)\n")
+    string(APPEND overview "${piece}")
+    continue()
+  endif()
+  set(heading_names "${CMAKE_MATCH_1}")
+  set(family_what "${CMAKE_MATCH_2}")
+  string(LENGTH "${CMAKE_MATCH_0}" heading_length)
+  string(REPLACE "`" "" heading_names "${heading_names}")
+  string(REGEX MATCHALL "[A-Za-z0-9_]+" family_names "${heading_names}")
+  foreach(name IN LISTS family_names)
+    if(NOT name IN_LIST names)
+      message(FATAL_ERROR "${SOURCE}: '${name}' heads a section but no header of ${PAGE} exports it")
+    endif()
+    if(name IN_LIST described)
+      message(FATAL_ERROR "${SOURCE}: '${name}' heads two sections")
+    endif()
+  endforeach()
+  list(APPEND described ${family_names})
+  list(GET family_names 0 family)
+  list(APPEND families ${family})
+  set(family_names_${family} "${family_names}")
+  set(family_what_${family} "${family_what}")
+  string(SUBSTRING "${piece}" ${heading_length} -1 family_body_${family})
+endforeach()
+
 set(missing "")
 foreach(name IN LISTS names)
-  if(NOT " ${body} " MATCHES "[^A-Za-z0-9_]${name}[^A-Za-z0-9_]")
+  if(NOT name IN_LIST described)
     list(APPEND missing ${name})
   endif()
 endforeach()
 if(missing)
   list(JOIN missing ", " missing)
-  message(FATAL_ERROR "${SOURCE} does not describe ${missing}")
+  message(FATAL_ERROR "${SOURCE} has no section for ${missing}")
 endif()
 
-set(whatis ${PAGE} ${names})
-list(REMOVE_DUPLICATES whatis)
-list(JOIN whatis ", " whatis)
-string(REPLACE "_" "\\_" whatis "${whatis}")
+# The pages this one has made, so that a page for a function removed from
+# the headers goes.
+set(made_pages "")
 
-set(markdown "# NAME\n\n${whatis} - ${what}\n\n")
+# One page per section of functions.
+set(subsection_keys "Return value;Errors;Attributes;Versions;Notes;Examples;See also")
+foreach(family IN LISTS families)
+  set(family_names "${family_names_${family}}")
+  duv_split(part "${family_body_${family}}" "### ")
+  set(description "")
+  foreach(key IN LISTS subsection_keys)
+    string(MAKE_C_IDENTIFIER "${key}" id)
+    set(sub_${id} "")
+    set(have_${id} OFF)
+  endforeach()
+  math(EXPR last "${part_COUNT} - 1")
+  foreach(i RANGE ${last})
+    set(piece "${part_${i}}")
+    if(piece MATCHES "^### ([^\n]*)\n")
+      set(key "${CMAKE_MATCH_1}")
+      string(LENGTH "${CMAKE_MATCH_0}" skip)
+      if(key IN_LIST subsection_keys)
+        string(MAKE_C_IDENTIFIER "${key}" id)
+        string(SUBSTRING "${piece}" ${skip} -1 sub_${id})
+        set(have_${id} ON)
+        continue()
+      endif()
+      # Any other subsection stays in the description, one level up.
+      string(SUBSTRING "${piece}" 1 -1 piece)
+    endif()
+    string(APPEND description "${piece}")
+  endforeach()
+  foreach(key "Return value" "Errors" "Attributes")
+    string(MAKE_C_IDENTIFIER "${key}" id)
+    if(NOT have_${id})
+      message(FATAL_ERROR "${SOURCE}: the section of ${family} has no '### ${key}'")
+    endif()
+  endforeach()
+
+  # The thread-safety table from lines "- `F`, `G`: MT-Safe ...".
+  set(rows "")
+  set(in_table "")
+  string(REGEX MATCHALL "(^|\n)- [^\n]+" items "${sub_Attributes}")
+  foreach(item IN LISTS items)
+    string(STRIP "${item}" item)
+    if(NOT item MATCHES "^- ([`A-Za-z0-9_, ]+): (MT-[^\n]+)$")
+      message(FATAL_ERROR "${SOURCE}: ${family}: not '- `NAME`: MT-...': ${item}")
+    endif()
+    set(value "${CMAKE_MATCH_2}")
+    string(REGEX MATCHALL "[A-Za-z0-9_]+" row_names "${CMAKE_MATCH_1}")
+    set(cell "")
+    foreach(name IN LISTS row_names)
+      if(NOT name IN_LIST family_names)
+        message(FATAL_ERROR "${SOURCE}: ${family}: the attributes name ${name}, not of this page")
+      endif()
+      list(APPEND in_table ${name})
+      list(APPEND cell ".BR ${name} ()")
+    endforeach()
+    list(JOIN cell ",\n" cell)
+    string(REGEX REPLACE "\\.$" "" value "${value}")
+    string(APPEND rows "T{\n.na\n.nh\n${cell}\nT}\tT{\nThread safety\nT}\tT{\n.na\n.nh\n${value}\nT}\n")
+  endforeach()
+  # The first column as wide as the longest name with its "(),", the last
+  # what is left of the 71 columns of the page, where the middle column,
+  # the padding and the rules take 24. Beside a very long name the middle
+  # column breaks into two lines.
+  set(name_width 20)
+  foreach(name IN LISTS in_table)
+    string(LENGTH "${name}()," length)
+    if(length GREATER name_width)
+      set(name_width ${length})
+    endif()
+  endforeach()
+  math(EXPR value_width "47 - ${name_width}")
+  set(attribute_column "l")
+  if(value_width LESS 11)
+    set(attribute_column "lw(6n)")
+    math(EXPR value_width "${value_width} + 7")
+  elseif(value_width GREATER 24)
+    set(value_width 24)
+  endif()
+  foreach(name IN LISTS family_names)
+    if(NOT name IN_LIST in_table)
+      message(FATAL_ERROR "${SOURCE}: ${family}: the attributes say nothing of ${name}")
+    endif()
+  endforeach()
+  # What the list says besides its rows stays as text after the table.
+  string(REGEX REPLACE "(^|\n)- [^\n]+" "" attributes_text "${sub_Attributes}")
+  string(STRIP "${attributes_text}" attributes_text)
+  set(DUVRAWATTRIBUTES ".TS\nallbox;\nlb lb lb\nlw(${name_width}n) ${attribute_column} lw(${value_width}n).\n")
+  string(APPEND DUVRAWATTRIBUTES "Interface\tAttribute\tValue\n${rows}.TE\n")
+  if(attributes_text)
+    string(APPEND DUVRAWATTRIBUTES ".sp\n")
+  endif()
+
+  # SYNOPSIS: the headers' include lines, then the prototypes.
+  set(includes "")
+  foreach(name IN LISTS family_names)
+    list(APPEND includes "${header_${name}}")
+  endforeach()
+  list(REMOVE_DUPLICATES includes)
+  set(DUVRAWSYNOPSIS ".nf\n")
+  foreach(include IN LISTS includes)
+    string(APPEND DUVRAWSYNOPSIS ".B #include <DUV_Portable/${include}>\n")
+  endforeach()
+  string(APPEND DUVRAWSYNOPSIS ".PP\n")
+  foreach(name IN LISTS family_names)
+    duv_wrap_prototype(lines "${proto_${name}}")
+    string(APPEND DUVRAWSYNOPSIS "${lines}")
+  endforeach()
+  string(APPEND DUVRAWSYNOPSIS ".fi\n")
+
+  # SEE ALSO: what the section names, its module, the module's other pages.
+  set(refs "")
+  if(have_See_also)
+    string(REGEX MATCHALL "[A-Za-z0-9_.]+\\([0-9]\\)" refs "${sub_See_also}")
+  endif()
+  list(APPEND refs "${PAGE}(3)")
+  foreach(other IN LISTS families)
+    if(NOT other STREQUAL family)
+      list(APPEND refs "${other}(3)")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES refs)
+  duv_md_refs(see_also ${refs})
+
+  duv_files(files "${family_body_${family}}")
+
+  duv_md_names(whatis ${family_names})
+  list(JOIN whatis ", " whatis)
+  set(markdown "# NAME\n\n${whatis} - ${family_what_${family}}\n\n")
+  string(APPEND markdown "# LIBRARY\n\n${library_md}\n\n# SYNOPSIS\n\nDUVRAWSYNOPSIS\n\n")
+  string(APPEND markdown "# DESCRIPTION\n\n${description}\n")
+  string(APPEND markdown "# RETURN VALUE\n\n${sub_Return_value}\n# ERRORS\n\n${sub_Errors}\n")
+  string(APPEND markdown "# ATTRIBUTES\n\nDUVRAWATTRIBUTES\n\n${attributes_text}\n\n")
+  foreach(key Versions Notes Examples)
+    if(have_${key})
+      string(TOUPPER "${key}" upper)
+      string(APPEND markdown "# ${upper}\n\n${sub_${key}}\n")
+    endif()
+  endforeach()
+  if(files)
+    string(APPEND markdown "# FILES\n\n${files}")
+  endif()
+  string(APPEND markdown "# SEE ALSO\n\n${see_also}\n")
+  # Links of one page to another section of the reference read as names.
+  string(REGEX REPLACE "\\]\\([A-Za-z0-9_.]+\\.md(#[^)]*)?\\)" "]" markdown "${markdown}")
+  string(REGEX REPLACE "\\]\\(\\.\\./\\.\\./examples/[^)]*\\)" "]" markdown "${markdown}")
+  duv_pandoc("${dir}/${family}.${SECTION}" "${markdown}" "${family}" DUVRAWSYNOPSIS DUVRAWATTRIBUTES)
+  list(APPEND made_pages ${family})
+  foreach(name IN LISTS family_names)
+    if(NOT name STREQUAL family)
+      file(WRITE "${dir}/${name}.${SECTION}" ".so man${SECTION}/${family}.${SECTION}\n")
+      list(APPEND made_pages ${name})
+    endif()
+  endforeach()
+endforeach()
+
+# The module's own page: its overview, and the list of its function pages.
+set(markdown "# NAME\n\n")
+duv_md_names(page_name ${PAGE})
+string(APPEND markdown "${page_name} - ${what}\n\n")
+if(SECTION STREQUAL "3")
+  string(APPEND markdown "# LIBRARY\n\n${library_md}\n\n")
+endif()
 if(synopsis)
   string(APPEND markdown "# SYNOPSIS\n\n${synopsis}\n\n")
 endif()
-string(APPEND markdown "# DESCRIPTION\n\n${body}\n")
+string(APPEND markdown "# DESCRIPTION\n\n${overview}\n")
+if(families)
+  string(APPEND markdown "## Functions\n\n")
+  foreach(family IN LISTS families)
+    set(refs "")
+    foreach(name IN LISTS family_names_${family})
+      duv_md_refs(ref ${name})
+      list(APPEND refs "${ref}")
+    endforeach()
+    list(JOIN refs ", " refs)
+    string(APPEND markdown "- ${refs}: ${family_what_${family}}\n")
+  endforeach()
+endif()
+duv_files(files "${overview}")
+if(files)
+  string(APPEND markdown "\n# FILES\n\n${files}")
+endif()
+set(refs "")
+foreach(family IN LISTS families)
+  list(APPEND refs "${family}(${SECTION})")
+endforeach()
 if(SEE_ALSO)
-  string(APPEND markdown "\n# SEE ALSO\n\n${SEE_ALSO}\n")
+  string(REPLACE ", " ";" extra "${SEE_ALSO}")
+  list(APPEND refs ${extra})
 endif()
-
-set(dir "${MAN_DIR}/man${SECTION}")
-file(MAKE_DIRECTORY "${dir}")
-set(input "${dir}/${PAGE}.${SECTION}.md")
-file(WRITE "${input}" "${markdown}")
-# Left-adjusted, as narrow table cells cannot be justified.
-execute_process(
-  COMMAND "${PANDOC}" --standalone --from=gfm --to=man --variable=adjusting:l
-          --metadata=title:${PAGE} --metadata=section:${SECTION}
-          "--metadata=footer:libDUV_Portable ${VERSION}" --metadata=header:libDUV_Portable
-          --output=${dir}/${PAGE}.${SECTION} "${input}"
-  RESULT_VARIABLE status)
-file(REMOVE "${input}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "pandoc failed on ${SOURCE} (status ${status})")
+if(refs)
+  duv_md_refs(see_also ${refs})
+  string(APPEND markdown "\n# SEE ALSO\n\n${see_also}\n")
 endif()
+duv_pandoc("${dir}/${PAGE}.${SECTION}" "${markdown}" "${PAGE}")
 
-# The links an earlier build made for this page and this one does not
-# make go, so that a function removed from the headers leaves no page
-# behind. Each page keeps its own list: pages are made in parallel.
-set(link ".so man${SECTION}/${PAGE}.${SECTION}")
 set(made "${MAN_DIR}/${PAGE}.${SECTION}.links")
 if(EXISTS "${made}")
   file(STRINGS "${made}" earlier)
   foreach(name IN LISTS earlier)
-    if(NOT name IN_LIST names)
+    if(NOT name IN_LIST made_pages AND NOT name STREQUAL PAGE)
       file(REMOVE "${dir}/${name}.${SECTION}")
     endif()
   endforeach()
 endif()
-list(JOIN names "\n" made_text)
+list(JOIN made_pages "\n" made_text)
 file(WRITE "${made}" "${made_text}\n")
-foreach(name IN LISTS names)
-  if(NOT name STREQUAL PAGE)
-    file(WRITE "${dir}/${name}.${SECTION}" "${link}\n")
-  endif()
-endforeach()
