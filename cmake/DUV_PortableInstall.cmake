@@ -141,6 +141,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/reference
   DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT Development
   FILES_MATCHING PATTERN "*.md")
+# The example programs the manual pages cite, with what builds and runs them.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  COMPONENT Development)
 # Section 3: a page per module and a link page per function (duv.1 is the
 # tool's to install).
 if(DUV_HAVE_MANPAGES)
