@@ -29,7 +29,9 @@ bool IsProgressTerminal(PFile* stream);
 double MonotonicSeconds();
 
 // A write past the process's file-size limit fails with EFBIG rather than
-// ending the process, so that the usual clean-up runs. Call once at start.
+// ending the process, so that the usual clean-up runs; the same signal from
+// another process still ends it (unless the process was started with it
+// ignored). Call once at start.
 void FailWritesPastFileSizeLimit();
 
 // ---- Files -----------------------------------------------------------
@@ -67,8 +69,9 @@ FileKind FollowLink(const char* name, FileKeep* keep, char** path);
 // creation mask leaves of read and write for everyone.
 FileKeep NewFileKeep();
 
-// Whether the file open as stream is a regular file, and its size (-1 when
-// it is not). Returns false with errno set when the system cannot tell.
+// Whether the file open as stream is a regular file, and how many bytes it
+// holds from the stream's current position on (-1 when it is not regular).
+// Returns false with errno set when the system cannot tell.
 bool InspectStream(PFile* stream, bool* regular, int64_t* size);
 
 // Opens name for reading in binary mode; nullptr with errno set, EISDIR
@@ -86,10 +89,12 @@ const char* BaseName(const char* path);
 // Creates a new file from nameTemplate, whose last six characters "XXXXXX"
 // are replaced in place to make the name unique, with the mode and owner
 // of keep where the system has them, open for writing in binary mode.
-// Returns nullptr with errno set. Until ForgetTemporary, an interrupt (a
-// signal on POSIX; Ctrl+C or a closed console on Windows) removes the file
-// before the process ends. On Windows the file also vanishes when the
-// process ends in any other way, until SyncTemporary.
+// Returns nullptr with errno set. Until ForgetTemporary, an interrupt (on
+// POSIX every signal that ends a process by default and that the process was
+// not started with ignored, a fault of its own aside; Ctrl+C or a closed
+// console on Windows) removes the file before the process ends as the
+// interrupt would end it. On Windows the file also vanishes when the process
+// ends in any other way, until SyncTemporary.
 PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep);
 
 // Makes what was written to the flushed stream durable (fsync, or
@@ -97,9 +102,18 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep);
 // errno set.
 bool SyncTemporary(PFile* stream);
 
+// Closes the synced stream, which is gone whatever the result. Returns
+// false with errno set when the close reports a failure: some file systems
+// write, or find that they cannot, only then.
+bool CloseTemporary(PFile* stream);
+
 // Renames the closed file temp over target, replacing target if it exists,
 // gives the result what keep says, and makes the rename durable where the
 // system can. Returns false with errno set; target is then unchanged.
+// Once the rename is done the replacement has succeeded: from just before
+// it to the end of the process, an interrupt neither removes the file nor
+// ends the process (it waits, and is lost when the process exits), so that
+// the exit status cannot report as failed a replacement that was made.
 bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep);
 
 // Removes the file name; a failure is ignored (it may already be gone).

@@ -33,8 +33,7 @@ double MonotonicSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// SIGXFSZ would end the process with the temporary file still on disk.
-void FailWritesPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
+// Defined with the signal handling of a replacement, below.
 
 // ---- Files -----------------------------------------------------------
 
@@ -83,11 +82,16 @@ FileKeep NewFileKeep() {
     return keep;
 }
 
+// Standard input may come already read part-way: what is left counts.
 bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
     struct stat st;
     if (fstat(fileno(stream), &st) != 0) return false;
     *regular = S_ISREG(st.st_mode);
-    *size = *regular ? static_cast<int64_t>(st.st_size) : -1;
+    *size = -1;
+    if (!*regular) return true;
+    const off_t offset = ftello(stream);
+    if (offset < 0) return false;
+    *size = st.st_size > offset ? static_cast<int64_t>(st.st_size - offset) : 0;
     return true;
 }
 
@@ -135,40 +139,100 @@ namespace {
 // The temporary file being written, for the signal handler to remove.
 std::atomic<const char*> pendingTemp{nullptr};
 
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default ends the process and that another process, the
+// terminal or the system may send at any moment. Those of a fault of the
+// program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) are left
+// to their defaults and to the sanitizers.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,   SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+                                  SIGPOLL,
+#endif
+};
 
-extern "C" void RemovePendingAndDie(int sig) {
-    const char* temp = pendingTemp.load();
+template <typename Each>
+void ForEachEndingSignal(Each each) {
+    for (int sig : kEndingSignals) each(sig);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) each(sig);
+#endif
+}
+
+sigset_t EndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    ForEachEndingSignal([&](int sig) { sigaddset(&set, sig); });
+    return set;
+}
+
+// A write to a closed pipe or past the file-size limit raises SIGPIPE or
+// SIGXFSZ in the writer; that write then fails (EPIPE, EFBIG) and the
+// failure is reported and cleaned up like any other. Only the same signal
+// sent by another process ends the process.
+bool SentByAnotherProcess(const siginfo_t* info) {
+    return info && (info->si_code == SI_USER || info->si_code == SI_QUEUE) && info->si_pid != getpid();
+}
+
+extern "C" void RemovePendingAndEnd(int sig, siginfo_t* info, void*) {
+    if ((sig == SIGPIPE || sig == SIGXFSZ) && !SentByAnotherProcess(info)) return;
+    const char* temp = pendingTemp.exchange(nullptr);
     if (temp) unlink(temp);
+    // Blocked while the handler runs, the signal raised again ends the
+    // process as soon as it returns, as it would have without the handler.
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
-void CatchInterruptsOnce() {
+// A signal the process was started with ignored stays ignored: under nohup
+// or in a background job, a hangup or an interrupt must not end the swap.
+void Catch(int sig) {
+    struct sigaction action, inherited;
+    if (sigaction(sig, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN) return;
+    memset(&action, 0, sizeof action);
+    action.sa_sigaction = RemovePendingAndEnd;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    action.sa_mask = EndingSignals();
+    sigaction(sig, &action, nullptr);
+}
+
+void CatchEndingSignalsOnce() {
     static bool caught = false;
     if (caught) return;
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = RemovePendingAndDie;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kInterrupts) sigaction(sig, &action, nullptr);
+    ForEachEndingSignal(Catch);
     caught = true;
 }
 
-// mkstemp, and the handler told of its file before an interrupt can come:
-// one that arrives in between waits until the handler knows what to remove.
+// mkstemp, and the handler told of its file before a signal can come: one
+// that arrives in between waits until the handler knows what to remove.
 int CreateKnownToTheHandler(char* nameTemplate) {
-    CatchInterruptsOnce();
-    sigset_t interrupts, saved;
-    sigemptyset(&interrupts);
-    for (int sig : kInterrupts) sigaddset(&interrupts, sig);
-    sigprocmask(SIG_BLOCK, &interrupts, &saved);
+    CatchEndingSignalsOnce();
+    const sigset_t ending = EndingSignals();
+    sigset_t saved;
+    sigprocmask(SIG_BLOCK, &ending, &saved);
     const int fd = mkstemp(nameTemplate);
     const int err = errno;
     if (fd >= 0) pendingTemp.store(nameTemplate);
     sigprocmask(SIG_SETMASK, &saved, nullptr);
     errno = err;
     return fd;
+}
+
+// Makes the rename of an entry of the directory of target durable; a
+// failure here loses nothing written.
+void SyncDirectoryOf(const char* target) {
+    const char* slash = strrchr(target, '/');
+    char* dir = nullptr;
+    if (slash) {
+        const size_t length = slash == target ? 1 : static_cast<size_t>(slash - target);
+        dir = strndup(target, length);
+        if (!dir) return;
+    }
+    const int dirFd = open(dir ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    free(dir);
 }
 
 }  // namespace
@@ -195,28 +259,34 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
 
 bool SyncTemporary(PFile* stream) { return fsync(fileno(stream)) == 0; }
 
+bool CloseTemporary(PFile* stream) { return fclose(stream) == 0; }
+
+// From the rename on, the signals that would remove the temporary wait, and
+// they wait until the process ends: once renamed, the file is replaced, and
+// a signal must neither remove what is now the target nor end the process
+// with the status of a swap that did not happen.
 bool ReplaceWith(const char* temp, const char* target, const FileKeep&) {
-    if (rename(temp, target) != 0) return false;
-    // Make the rename itself durable; a failure here loses nothing written.
-    const char* slash = strrchr(target, '/');
-    char* dir = nullptr;
-    if (slash) {
-        const size_t length = slash == target ? 1 : static_cast<size_t>(slash - target);
-        dir = strndup(target, length);
-        if (!dir) return true;
+    const sigset_t ending = EndingSignals();
+    sigset_t saved;
+    sigprocmask(SIG_BLOCK, &ending, &saved);
+    if (rename(temp, target) != 0) {
+        const int err = errno;
+        sigprocmask(SIG_SETMASK, &saved, nullptr);
+        errno = err;
+        return false;
     }
-    const int dirFd = open(dir ? dir : ".", O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    free(dir);
+    pendingTemp.store(nullptr);
+    SyncDirectoryOf(target);
     return true;
 }
 
 void RemoveFile(const char* name) { unlink(name); }
 
 void ForgetTemporary() { pendingTemp.store(nullptr); }
+
+// SIGXFSZ by default would end the process with the temporary file still on
+// disk; caught, it only makes the write past the limit fail with EFBIG.
+void FailWritesPastFileSizeLimit() { Catch(SIGXFSZ); }
 
 // ---- Reading one file in parallel parts ------------------------------
 

@@ -206,7 +206,14 @@ bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
     }
     bool readOnly = false;
     *regular = KindOfHandle(handle, &readOnly, size) == FileKind::kRegular;
-    if (!*regular) *size = -1;
+    if (!*regular) {
+        *size = -1;
+        return true;
+    }
+    // Standard input may come already read part-way: what is left counts.
+    const int64_t offset = _ftelli64(stream);
+    if (offset < 0) return false;
+    *size = *size > offset ? *size - offset : 0;
     return true;
 }
 
@@ -268,12 +275,24 @@ bool MarkForRemoval(HANDLE handle, bool remove) {
 // The temporary file that the console's interrupt handler removes.
 std::atomic<const char*> pendingTemp{nullptr};
 
-// Runs on a thread of its own when Ctrl+C, Ctrl+Break or the closing of
-// the console ends the process; the default handler then ends it.
+// The handler runs on a thread of its own, at any moment of the rename: the
+// lock makes the rename and the interrupt happen one after the other, so
+// that either the interrupt removes the file and the rename is not tried, or
+// the rename is made and the interrupt no longer ends the process.
+SRWLOCK renameLock = SRWLOCK_INIT;
+bool renamed = false;      // under renameLock
+bool interrupted = false;  // under renameLock
+
+// Runs when Ctrl+C, Ctrl+Break or the closing of the console ends the
+// process; returning FALSE lets the default handler end it.
 BOOL WINAPI RemovePendingOnInterrupt(DWORD) {
-    const char* temp = pendingTemp.load();
+    AcquireSRWLockExclusive(&renameLock);
+    const bool replaced = renamed;
+    const char* temp = pendingTemp.exchange(nullptr);
     if (temp) DeleteFileA(temp);
-    return FALSE;
+    interrupted = !replaced;
+    ReleaseSRWLockExclusive(&renameLock);
+    return replaced ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -317,6 +336,8 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
     return nullptr;
 }
 
+bool CloseTemporary(PFile* stream) { return fclose(stream) == 0; }
+
 bool SyncTemporary(PFile* stream) {
     const HANDLE handle = HandleOf(stream);
     if (!FlushFileBuffers(handle) || !MarkForRemoval(handle, false)) {
@@ -326,10 +347,12 @@ bool SyncTemporary(PFile* stream) {
     return true;
 }
 
+namespace {
+
 // MoveFileEx will not replace a read-only file, which rename on POSIX does
 // when the directory allows it: the attribute is lifted for the move and put
 // back if the move fails.
-bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep) {
+bool MoveOver(const char* temp, const char* target, const FileKeep& keep) {
     const DWORD old = GetFileAttributesA(target);
     const bool lifted = old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) &&
                         SetFileAttributesA(target, (old & ~FILE_ATTRIBUTE_READONLY)
@@ -346,6 +369,23 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep) {
         if (now != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(target, now | FILE_ATTRIBUTE_READONLY);
     }
     return true;
+}
+
+}  // namespace
+
+bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep) {
+    AcquireSRWLockExclusive(&renameLock);
+    const bool done = !interrupted && MoveOver(temp, target, keep);
+    if (done) {
+        pendingTemp.store(nullptr);
+        renamed = true;
+    } else if (interrupted) {
+        errno = EINTR;  // the handler has removed the file; the process is ending
+    }
+    const int err = errno;
+    ReleaseSRWLockExclusive(&renameLock);
+    errno = err;
+    return done;
 }
 
 void RemoveFile(const char* name) { DeleteFileA(name); }

@@ -319,8 +319,14 @@ bool Replacement::Commit() {
         Discard();
         return false;
     }
-    pfclose(stream_);
+    PFile* synced = stream_;
     stream_ = nullptr;
+    errno = 0;
+    if (!platform::CloseTemporary(synced)) {
+        ReportFileError(display_, "cannot write", DUV_FLUSH_ERROR, errno);
+        Discard();
+        return false;
+    }
     if (!platform::ReplaceWith(temp_, target_, keep_)) {
         ReportFileError(display_, "cannot replace", DUV_WRITE_ERROR, errno);
         Discard();

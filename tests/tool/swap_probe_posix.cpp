@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// Running duv swap on POSIX with posix_spawnp, for swap_probe.h.
+#include "swap_probe.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace swap_probe {
+
+const char* WhyNoSignals() { return nullptr; }
+
+const char* WhyNoPreload() {
+#ifdef DUV_SWAP_PROBE_PRELOAD
+    return nullptr;
+#else
+    return "no preloaded library here: it needs the dynamic loader of Linux and a native build";
+#endif
+}
+
+std::vector<Signal> EndingSignals() {
+    std::vector<Signal> signals = {
+        {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},     {"SIGABRT", SIGABRT},
+        {"SIGPIPE", SIGPIPE}, {"SIGALRM", SIGALRM}, {"SIGTERM", SIGTERM},     {"SIGUSR1", SIGUSR1},
+        {"SIGUSR2", SIGUSR2}, {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ},     {"SIGVTALRM", SIGVTALRM},
+        {"SIGPROF", SIGPROF},
+#ifdef SIGPOLL
+        {"SIGPOLL", SIGPOLL},
+#endif
+    };
+#ifdef SIGRTMIN
+    signals.push_back({"SIGRTMIN", SIGRTMIN});
+    signals.push_back({"SIGRTMAX", SIGRTMAX});
+#endif
+    return signals;
+}
+
+struct Duv::State {
+    pid_t pid = -1;
+    int input = -1;
+    bool waited = false;
+    int status = -1;
+};
+
+namespace {
+
+std::vector<std::string> Environment(const Launch& launch) {
+    std::vector<std::string> words;
+    for (char** e = environ; *e; ++e) words.emplace_back(*e);
+    std::vector<std::string> added = launch.environment;
+#ifdef DUV_SWAP_PROBE_PRELOAD
+    if (launch.preload) {
+        added.push_back(std::string("LD_PRELOAD=") + DUV_SWAP_PROBE_PRELOAD);
+        // A sanitized duv refuses to start when its runtime is not the first
+        // library loaded; the preloaded one only passes calls on to it.
+        const char* asan = getenv("ASAN_OPTIONS");
+        added.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                        "verify_asan_link_order=0");
+    }
+#endif
+    for (const std::string& a : added) {
+        const std::string name = a.substr(0, a.find('=') + 1);
+        words.erase(std::remove_if(words.begin(), words.end(),
+                                   [&](const std::string& w) { return w.rfind(name, 0) == 0; }),
+                    words.end());
+        words.push_back(a);
+    }
+    return words;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& w : words) pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+Duv::Duv(const Launch& launch) : state_(std::make_unique<State>()) {
+    int in[2], err[2] = {-1, -1};
+    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+    state_->input = in[1];
+    const int out = open(launch.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (launch.errPath.empty()) {
+        EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+        close(err[0]);  // no reader: a write fails with EPIPE after raising SIGPIPE
+    } else {
+        err[1] = open(launch.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    const int fds[3] = {in[0], out, err[1]};
+
+    // After the emulator's words in a cross build, as run_duv_posix.cpp does.
+    std::vector<std::string> words = {DUV_TOOL_COMMAND};
+    words.insert(words.end(), launch.args.begin(), launch.args.end());
+    std::vector<char*> argv = Pointers(words);
+    std::vector<std::string> environment = Environment(launch);
+    std::vector<char*> envp = Pointers(environment);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
+    // Each signal starts as the test asks, whatever the test program's own
+    // state: ignored ones are inherited as the parent has them, so the
+    // parent ignores them for the moment of the start.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigemptyset(&none);
+    std::vector<std::pair<int, struct sigaction>> restore;
+    for (const Signal& s : EndingSignals()) {
+        if (std::find(launch.ignored.begin(), launch.ignored.end(), s.number) == launch.ignored.end()) {
+            sigaddset(&defaults, s.number);
+            continue;
+        }
+        struct sigaction ignore, saved;
+        memset(&ignore, 0, sizeof ignore);
+        ignore.sa_handler = SIG_IGN;
+        sigaction(s.number, &ignore, &saved);
+        restore.emplace_back(s.number, saved);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // A signal such as SIGQUIT would otherwise leave a core file behind.
+    rlimit core, noCore;
+    const bool limited = getrlimit(RLIMIT_CORE, &core) == 0;
+    noCore = core;
+    noCore.rlim_cur = 0;
+    if (limited) setrlimit(RLIMIT_CORE, &noCore);
+    const int rc = posix_spawnp(&state_->pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    if (limited) setrlimit(RLIMIT_CORE, &core);
+    for (const auto& [number, saved] : restore) sigaction(number, &saved, nullptr);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
+    if (rc != 0) state_->pid = -1;
+    for (int fd : fds) close(fd);
+}
+
+Duv::~Duv() {
+    CloseInput();
+    Wait();
+}
+
+bool Duv::started() const { return state_->pid > 0; }
+
+void Duv::Write(const std::string& data) {
+    // A write to a duv that is gone must fail here, not end the test.
+    void (*saved)(int) = signal(SIGPIPE, SIG_IGN);
+    size_t done = 0;
+    while (state_->input >= 0 && done < data.size()) {
+        const ssize_t n = write(state_->input, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    signal(SIGPIPE, saved);
+}
+
+void Duv::CloseInput() {
+    if (state_->input >= 0) close(state_->input);
+    state_->input = -1;
+}
+
+void Duv::Send(int signal) {
+    if (started()) kill(state_->pid, signal);
+}
+
+int Duv::Wait() {
+    if (state_->waited || !started()) return state_->status;
+    int status = 0;
+    while (waitpid(state_->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    state_->waited = true;
+    state_->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return state_->status;
+}
+
+}  // namespace swap_probe
