@@ -515,10 +515,10 @@ TEST_F(DuvTest, CrcCheckRefusesBadTaggedLinesAndHintsAtTheOtherAlgorithm) {
     const std::string hint = "duv: " + two + ": every untagged line failed; try -a bzip2\n";
     r = Run({"crc", "-c", two, two});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.substr(r.err.find("duv: " + two + ": 2 of 2")),
-              "duv: " + two + ": 2 of 2 lines failed\n" + hint + "duv: " + missing +
-                  ": cannot open: No such file or directory\nduv: " + two + ": 2 of 2 lines failed\n" + hint);
-    EXPECT_EQ(Run({"crc", "-c", "--status", two}).err, "duv: " + missing + ": cannot open: No such file or directory\n");
+    const std::string noFile = "duv: " + missing + ": cannot open: No such file or directory\n";
+    const std::string once = noFile + "duv: " + two + ": 2 of 2 lines failed\n" + hint;
+    EXPECT_EQ(r.err, once + once) << "once for each list";
+    EXPECT_EQ(Run({"crc", "-c", "--status", two}).err, noFile);
     // Not when a line passes, nor when the other algorithm passes none.
     for (const std::string& list : {io_.write("some", "fc891918 9 " + good + "\n0376e6e7 9 " + good + "\n"),
                                     io_.write("none", "00000000 9 " + good + "\n")}) {

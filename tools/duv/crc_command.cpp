@@ -64,11 +64,10 @@ enum class Algorithm { kMpeg2, kBzip2 };
 struct AlgorithmName {
     const char* name;  // for -a
     const char* tag;   // for --tag lines
-    const char* option;  // the -a that gives it, for a hint
     Algorithm algorithm;
 };
-constexpr AlgorithmName kAlgorithms[] = {{"mpeg2", "CRC32-MPEG2", "-a mpeg2", Algorithm::kMpeg2},
-                                         {"bzip2", "CRC32-BZIP2", "-a bzip2", Algorithm::kBzip2}};
+constexpr AlgorithmName kAlgorithms[] = {{"mpeg2", "CRC32-MPEG2", Algorithm::kMpeg2},
+                                         {"bzip2", "CRC32-BZIP2", Algorithm::kBzip2}};
 
 const AlgorithmName& NameOf(Algorithm algorithm) {
     return kAlgorithms[algorithm == Algorithm::kMpeg2 ? 0 : 1];
@@ -430,8 +429,8 @@ bool CheckList(const char* argument, const Options& options) {
     // list was likely written with it.
     if (tally.untagged > 0 && tally.untaggedOk == 0 && tally.otherwiseOk > 0 && !options.status) {
         char what[128];
-        snprintf(what, sizeof what, "every untagged line failed; try %s",
-                 NameOf(Other(options.algorithm)).option);
+        snprintf(what, sizeof what, "every untagged line failed; try -a %s",
+                 NameOf(Other(options.algorithm)).name);
         ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
     }
     return complete && tally.failed == 0;
