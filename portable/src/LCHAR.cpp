@@ -165,7 +165,8 @@ constexpr auto kDigitCountSteps = [] {
 
 struct Decimal {
     static constexpr size_t count(uint32_t value) {
-        return static_cast<size_t>((value + kDigitCountSteps[std::bit_width(value | 1u) - 1]) >> 32);
+        const size_t highestBit = static_cast<size_t>(std::bit_width(value | 1u)) - 1;
+        return static_cast<size_t>((value + kDigitCountSteps[highestBit]) >> 32);
     }
     static void put(uint32_t value, LCHAR* begin, size_t n) {
         if (n > 8) return putTenDecimalDigits(value, begin, n);

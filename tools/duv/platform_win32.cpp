@@ -355,8 +355,8 @@ namespace {
 bool MoveOver(const char* temp, const char* target, const FileKeep& keep) {
     const DWORD old = GetFileAttributesA(target);
     const bool lifted = old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) &&
-                        SetFileAttributesA(target, (old & ~FILE_ATTRIBUTE_READONLY)
-                                                       ? (old & ~FILE_ATTRIBUTE_READONLY)
+                        SetFileAttributesA(target, (old & ~DWORD{FILE_ATTRIBUTE_READONLY})
+                                                       ? (old & ~DWORD{FILE_ATTRIBUTE_READONLY})
                                                        : FILE_ATTRIBUTE_NORMAL);
     if (!MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const int err = ErrnoOf(GetLastError());
