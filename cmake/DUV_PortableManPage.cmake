@@ -255,6 +255,8 @@ function(duv_pandoc output markdown title)
   # the word; as a text block it would get a fixed share of the line, too
   # narrow for a long identifier.
   string(REGEX REPLACE "T{\n([^ \n]+)\nT}" "\\1" roff "${roff}")
+  # The last column of a table takes what the others leave of the line.
+  string(REGEX REPLACE "(\n\\.TS\ntab\\(@\\);\n[^\n]*[a-z])\\.\n" "\\1x.\n" roff "${roff}")
   # Code blocks 4 columns in rather than 7, which leaves them 67.
   string(REPLACE "\n.IP\n.nf\n\\f[C]\n" "\n.IP \"\" 4\n.nf\n\\f[C]\n" roff "${roff}")
   foreach(raw IN LISTS ARGN)
