@@ -96,9 +96,10 @@ if [ "$kind" = shared ]; then
                      $cxx -std=$std -fsyntax-only -I"$prefix/include" -x c++ - 2>&1); then
                 fail "DUV_Portable.hpp compiled with $cxx -std=$std"
             fi
-            [ "$(printf '%s\n' "$out" | grep -c 'error:')" = 1 ] &&
-                printf '%s\n' "$out" | grep -q 'needs C++17 or later' ||
+            if [ "$(printf '%s\n' "$out" | grep -c 'error:')" != 1 ] ||
+               ! printf '%s\n' "$out" | grep -q 'needs C++17 or later'; then
                 fail "DUV_Portable.hpp with $cxx -std=$std: $out"
+            fi
         done
     done
 fi
@@ -124,8 +125,9 @@ if [ "$kind" = shared ]; then
              -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON 2>&1); then
         fail "configured the tests without GoogleTest"
     fi
-    printf '%s\n' "$out" | grep -q 'libgtest-dev' && printf '%s\n' "$out" | grep -q 'DUV_BUILD_TESTS=OFF' ||
+    if ! printf '%s\n' "$out" | grep -q 'libgtest-dev' || ! printf '%s\n' "$out" | grep -q 'DUV_BUILD_TESTS=OFF'; then
         fail "the configure without GoogleTest said: $out"
+    fi
     rm -rf "$build-nogtest"
 fi
 
