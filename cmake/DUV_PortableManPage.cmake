@@ -15,9 +15,9 @@
 # is the page F(3), with G(3) a link to it; its "### Return value",
 # "### Errors", "### Attributes" (required), "### Versions", "### Notes",
 # "### Examples" and "### See also" become the sections of that name. The
-# prototypes of its SYNOPSIS come from the headers, so they cannot drift
-# from them. Everything else is the module's own page, which ends with a
-# list of its function pages.
+# prototypes of its SYNOPSIS come from the headers, and the SYNOPSIS as
+# printed is compared with them. Everything else is the module's own page,
+# which ends with a list of its function pages.
 cmake_minimum_required(VERSION 3.25)
 foreach(var PANDOC GROFF SOURCE PAGE SECTION MAN_DIR VERSION DOCDIR)
   if(NOT DEFINED ${var})
@@ -268,6 +268,7 @@ function(duv_pandoc output markdown title)
   endif()
   file(WRITE "${output}" "${roff}")
   duv_check_page("${output}")
+  set(duv_rendered "${duv_rendered}" PARENT_SCOPE)
 endfunction()
 
 # The page as man prints it at 80 columns: no groff warning, no word split
@@ -299,6 +300,7 @@ function(duv_check_page page)
   elseif(fault)
     message(WARNING "${name} (from ${SOURCE}): ${fault}")
   endif()
+  set(duv_rendered "${ascii}" PARENT_SCOPE)
 endfunction()
 
 set(library_md "libDUV_Portable (*libDUV_Portable*, *-lDUV_Portable*; pkg-config *DUV_Portable*)")
@@ -497,6 +499,25 @@ foreach(family IN LISTS families)
   string(REGEX REPLACE "\\]\\([A-Za-z0-9_.]+\\.md(#[^)]*)?\\)" "]" markdown "${markdown}")
   string(REGEX REPLACE "\\]\\(\\.\\./\\.\\./examples/[^)]*\\)" "]" markdown "${markdown}")
   duv_pandoc("${dir}/${family}.${SECTION}" "${markdown}" "${family}" DUVRAWSYNOPSIS DUVRAWATTRIBUTES)
+  # The SYNOPSIS as man prints it, its lines joined, must be the headers'
+  # include lines and declarations word for word.
+  set(expected "")
+  foreach(include IN LISTS includes)
+    string(APPEND expected " #include <DUV_Portable/${include}>")
+  endforeach()
+  foreach(name IN LISTS family_names)
+    string(APPEND expected " ${proto_${name}};")
+  endforeach()
+  string(REGEX REPLACE "[ \t\n]+" " " expected "${expected}")
+  if(NOT duv_rendered MATCHES "\nSYNOPSIS\n(.*)\nDESCRIPTION\n")
+    message(FATAL_ERROR "${family}.${SECTION}: no SYNOPSIS before the DESCRIPTION")
+  endif()
+  string(REGEX REPLACE "[ \t\n]+" " " shown " ${CMAKE_MATCH_1}")
+  string(STRIP "${shown}" shown)
+  string(STRIP "${expected}" expected)
+  if(NOT shown STREQUAL expected)
+    message(FATAL_ERROR "${family}.${SECTION}: the SYNOPSIS reads\n  ${shown}\nnot the headers'\n  ${expected}")
+  endif()
   list(APPEND made_pages ${family})
   foreach(name IN LISTS family_names)
     if(NOT name STREQUAL family)
