@@ -22,7 +22,8 @@ namespace {
 
 using Names = std::set<std::string>;
 
-// Every function of the public headers, header by header.
+// Every function of the public headers, header by header, packed as written.
+// clang-format off
 const Names kInterface = {
     // DUV_ReturnCode.h
     "DUV_rc2str",
@@ -72,6 +73,7 @@ const Names kInterface = {
     // version.h (made from version.h.in)
     "DUV_PortableVersion", "DUV_PortableVersionString",
 };
+// clang-format on
 
 // Added by the toolchain's start files on some linkers, not by the library,
 // and the linker's symbol for the version node that the functions carry.
@@ -141,7 +143,7 @@ public:
 
     // A shared object: the magic number and the type ET_DYN.
     bool isSharedObject() {
-        if (!startsWith("\x7f" "ELF", 4)) return false;
+        if (!startsWith("\177ELF", 4)) return false;
         wide_ = field(4, 1) == 2;
         bigEndian_ = field(5, 1) == 2;
         return field(16, 2) == 3;
@@ -226,7 +228,9 @@ private:
             return {};
         }
         const uint64_t at = symbols.offset + index * symbols.entsize;
-        return {field(at, 4), field(at + (wide_ ? 4 : 12), 1), field(at + (wide_ ? 5 : 13), 1),
+        return {field(at, 4),
+                field(at + (wide_ ? 4 : 12), 1),
+                field(at + (wide_ ? 5 : 13), 1),
                 field(at + (wide_ ? 6 : 14), 2)};
     }
 
@@ -236,11 +240,13 @@ private:
         const uint64_t table = wide_ ? field(0x28, 8) : field(0x20, 4);
         const uint64_t at = table + index * field(wide_ ? 0x3A : 0x2E, 2);
         if (wide_) {
-            return {field(at + 4, 4), field(at + 0x18, 8), field(at + 0x20, 8), field(at + 0x28, 4),
+            return {field(at + 4, 4),
+                    field(at + 0x18, 8),
+                    field(at + 0x20, 8),
+                    field(at + 0x28, 4),
                     field(at + 0x38, 8)};
         }
-        return {field(at + 4, 4), field(at + 0x10, 4), field(at + 0x14, 4), field(at + 0x18, 4),
-                field(at + 0x24, 4)};
+        return {field(at + 4, 4), field(at + 0x10, 4), field(at + 0x14, 4), field(at + 0x18, 4), field(at + 0x24, 4)};
     }
 
     bool wide_ = false;
@@ -386,8 +392,10 @@ std::string declarations(const std::string& header) {
             i = std::min(header.find('\n', i), header.size()) - 1;
         } else {
             out += c;
-            if (c == '\n') lineStart = true;
-            else if (c != ' ' && c != '\t') lineStart = false;
+            if (c == '\n')
+                lineStart = true;
+            else if (c != ' ' && c != '\t')
+                lineStart = false;
         }
     }
     return out;

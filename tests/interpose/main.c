@@ -32,7 +32,9 @@ static int captureLine(PLogger* self, const LCHAR* format, ...) {
     return n;
 }
 
-static void keepLogger(PLogger* self) { (void)self; }
+static void keepLogger(PLogger* self) {
+    (void)self;
+}
 
 int main(void) {
     PLogger logger = {captureLine, NULL, keepLogger, NULL};
