@@ -246,7 +246,7 @@ void CrcPaired(benchmark::State& state, Peer peer) {
 // paired rows set the entry point against ISA-L and against every other
 // path present, each called alone: no path may beat the one chosen.
 const bool againstPeers = [] {
-    const pcrc::Path& chosen = pcrc::firstPresent(pcrc::updatePaths());
+    const pcrc::Path& chosen = pcrc::choosePath(pcrc::updatePaths());
     benchmark::AddCustomContext("crc_path", chosen.name);
     std::printf("CRC path chosen on this processor: %s\n", chosen.name);
     for (int64_t size : {64, 256, 1024, 4096, 64 << 10, 1 << 20}) {

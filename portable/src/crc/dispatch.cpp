@@ -11,13 +11,13 @@ namespace pcrc {
 namespace {
 
 uint32_t updateFirstCall(uint32_t crc, const unsigned char* p, size_t n) {
-    const UpdateFn chosen = firstPresent(updatePaths()).run;
+    const UpdateFn chosen = choosePath(updatePaths()).run;
     updatePath.store(chosen, std::memory_order_relaxed);
     return chosen(crc, p, n);
 }
 
 uint32_t stringFirstCall(const char* string) {
-    const StringFn chosen = firstPresent(stringPaths()).run;
+    const StringFn chosen = choosePath(stringPaths()).run;
     stringPath.store(chosen, std::memory_order_relaxed);
     return chosen(string);
 }

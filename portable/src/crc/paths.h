@@ -2,8 +2,9 @@
 // The table of ways to compute the CRC. Each processor family (a source in
 // arch/NAME/, or generic.cpp where there is none) lists its paths, fastest
 // first, each with its name and whether this processor has it; the entry
-// points take the first one present, and the tests and benchmarks run each
-// one the processor has. A new path is a line in its family's table.
+// points take the first one present that this processor prefers, and the
+// tests and benchmarks run each one the processor has. A new path is a
+// line in its family's table.
 #ifndef PCRC_CRC_PATHS_H
 #define PCRC_CRC_PATHS_H
 
@@ -31,6 +32,10 @@ struct PathOf {
     bool (*present)();
     // What it needs, for a report of why it did not run.
     const char* needs;
+    // Whether the entry points take it where it is present; none means
+    // always. A path that only some of the processors having it are faster
+    // with stays in the table, so that it is tested wherever it can run.
+    bool (*preferred)() = nullptr;
 };
 
 using Path = PathOf<UpdateFn>;
@@ -68,11 +73,12 @@ Features readOnce() {
 std::span<const Path> updatePaths();
 std::span<const StringPath> stringPaths();
 
-// The first path of a table that this processor has.
+// The path the entry points take: the first of a table that this
+// processor has and prefers.
 template <typename Fn>
-const PathOf<Fn>& firstPresent(std::span<const PathOf<Fn>> paths) {
+const PathOf<Fn>& choosePath(std::span<const PathOf<Fn>> paths) {
     for (const auto& path : paths) {
-        if (path.present()) return path;
+        if (path.present() && (!path.preferred || path.preferred())) return path;
     }
     return paths.back();
 }

@@ -22,9 +22,11 @@ namespace {
 // ---- What this processor has -------------------------------------------------
 
 struct Features {
-    bool fold128;  // PCLMULQDQ, and SSSE3 for the byte reversal
-    bool fold256;  // VPCLMULQDQ and AVX2, with the system saving 256-bit state
-    bool fold512;  // VPCLMULQDQ, AVX-512 F and BW, with the 512-bit and mask state
+    bool fold128 : 1;  // PCLMULQDQ, and SSSE3 for the byte reversal
+    bool fold256 : 1;  // VPCLMULQDQ and AVX2, with the system saving 256-bit state
+    bool fold512 : 1;  // VPCLMULQDQ, AVX-512 F and BW, with the 512-bit and mask state
+    bool gfni : 1;     // and GFNI, for the bit order of each byte
+    bool intel : 1;    // made by Intel: see Bits
 };
 
 Features readFeatures() {
@@ -34,10 +36,13 @@ Features readFeatures() {
     constexpr unsigned kAvx512F = 1u << 16;                 // leaf 7, ebx
     constexpr unsigned kAvx512BW = 1u << 30;                // leaf 7, ebx
     constexpr unsigned kVpclmulqdq = 1u << 10;              // leaf 7, ecx
+    constexpr unsigned kGfni = 1u << 8;                     // leaf 7, ecx
     constexpr unsigned kYmmState = 0x2u | 0x4u;             // XCR0
     constexpr unsigned kZmmState = kYmmState | 0xE0u;       // XCR0
     Features f{};
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx)) return f;
+    f.intel = ebx == 0x756E6547u && edx == 0x49656E69u && ecx == 0x6C65746Eu;  // "GenuineIntel"
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return f;
     f.fold128 = (ecx & bit_PCLMUL) && (ecx & bit_SSSE3);
     if (!f.fold128 || (ecx & (kOsXsave | kAvx)) != (kOsXsave | kAvx)) return f;
@@ -46,6 +51,7 @@ Features readFeatures() {
     if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) || !(ecx & kVpclmulqdq)) return f;
     f.fold256 = (ebx & kAvx2) && (xcr0 & kYmmState) == kYmmState;
     f.fold512 = (ebx & (kAvx512F | kAvx512BW)) == (kAvx512F | kAvx512BW) && (xcr0 & kZmmState) == kZmmState;
+    f.gfni = f.fold512 && (ecx & kGfni);
     return f;
 }
 
@@ -254,11 +260,10 @@ PCRC_MID_TARGET uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, s
 // last few lanes and bytes end as in the 256-bit path. An input shorter
 // than kWideBreakEven has every lane carried to the end at once, which
 // measures quicker than the main loop there and than the 256-bit path from
-// kWideShort up; below that the 256-bit path takes it whole.
+// the order's shortest up; below that the 256-bit path takes it whole.
 // docs/performance.md, "The third round's CRC run", has the measures.
 constexpr size_t kWideRegisters = 8;
 constexpr size_t kWideBlock = 64 * kWideRegisters;
-constexpr size_t kWideShort = 64;
 constexpr size_t kWideBreakEven = 4097;
 static_assert(kWideBreakEven >= kWideBlock && (kWideBreakEven - 1) / 16 <= kToEndDistances &&
               4 * kWideRegisters + 31 < kToEndDistances);
@@ -288,58 +293,135 @@ PCRC_WIDE_TARGET inline __m512i reverseLanes(__m512i x) {
     return _mm512_shuffle_epi8(x, everyLane(0x0001020304050607u, 0x08090A0B0C0D0E0Fu));
 }
 
-PCRC_WIDE_TARGET inline __m512i loadWide(const unsigned char* p) {
-    return reverseLanes(_mm512_load_si512(p));
+// The bits of every byte in reverse order, by GFNI's affine step with the
+// matrix that takes bit i to bit 7 - i. Written in assembly so that the
+// path is compiled for the same instructions whichever order it uses, and
+// no GFNI instruction reaches the processors without it.
+PCRC_WIDE_TARGET inline __m512i mirrorBytes(__m512i x) {
+    const __m512i matrix = everyLane(0x8040201008040201u, 0x8040201008040201u);
+    __asm__("vgf2p8affineqb $0, %1, %0, %0" : "+v"(x) : "v"(matrix));
+    return x;
 }
 
+constexpr uint64_t mirror64(uint64_t v) {
+    uint64_t r = 0;
+    for (int i = 0; i < 64; ++i) r |= ((v >> i) & 1) << (63 - i);
+    return r;
+}
+
+// x^-1 mod P, which exists since P's constant term is 1: x * (P - 1) / x
+// is P - 1, which is 1.
+inline constexpr auto kXInverse = static_cast<uint32_t>((kFullPolynomial ^ 1) >> 1);
+static_assert(multiplyModP(kXInverse, 2) == 1);
+
+// The multipliers of a lane for the lane with all its 128 bits mirrored.
+// The carry-less product of two mirrored 64-bit words is the mirror of
+// their product one bit further down, so each multiplier is taken one
+// power of x lower; and the mirrored lane holds its high terms in its low
+// word, so the two swap.
+constexpr LaneMultipliers mirrored(LaneMultipliers m) {
+    return {mirror64(multiplyModP(static_cast<uint32_t>(m.high), kXInverse)),
+            mirror64(multiplyModP(static_cast<uint32_t>(m.low), kXInverse))};
+}
+
+inline constexpr auto mirroredToEndTable = [] {
+    std::array<LaneMultipliers, kToEndDistances> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = mirrored(toEndTable[i]);
+    return table;
+}();
+
+// Two ways to put the loaded lanes in the order the folds need; the path
+// is the same otherwise. Bytes reverses each lane's bytes, so that its
+// first byte holds its highest terms. Bits reverses the bits of each byte
+// instead, which leaves every lane mirrored whole, and takes the
+// multipliers mirrored to match; the sum is put back in the bytes' order
+// once, before the last lanes. On Intel's processors the byte shuffle and
+// both products of a fold issue on one port, which every loop of the path
+// waits on; GFNI's step issues on another, so the loops run at the
+// products' pace there. On AMD's the multiplier is the limit either way,
+// and the mirror's two extra steps made inputs up to 4 KiB slower, so the
+// table prefers Bits on Intel's alone (docs/performance.md, "The fourth
+// round: the CRC on either vendor").
+struct Bytes {
+    static constexpr size_t shortest = 64;
+    static constexpr const LaneMultipliers* toEnd = toEndTable.data();
+    static constexpr LaneMultipliers block = {foldBy(8 * kWideBlock).low, foldBy(8 * kWideBlock).high};
+    PCRC_WIDE_TARGET static __m512i arrange(__m512i x) { return reverseLanes(x); }
+    PCRC_WIDE_TARGET static __m512i restore(__m512i x) { return x; }
+};
+
+struct Bits {
+    // On Intel's processors the 256-bit path measured faster at 64 bytes,
+    // and the mirror adds two steps to the end of every input.
+    static constexpr size_t shortest = 128;
+    static constexpr const LaneMultipliers* toEnd = mirroredToEndTable.data();
+    static constexpr LaneMultipliers block = mirrored(Bytes::block);
+    PCRC_WIDE_TARGET static __m512i arrange(__m512i x) { return mirrorBytes(x); }
+    PCRC_WIDE_TARGET static __m512i restore(__m512i x) { return reverseLanes(mirrorBytes(x)); }
+};
+
 // Lanes j to j - 3, low to high, carried to the end and added to sum.
+template <class Order>
 PCRC_WIDE_TARGET inline __m512i addToEndWide(__m512i sum, __m512i x, size_t j) {
-    const __m512i pair = _mm512_loadu_si512(&toEndTable[kToEndDistances - 1 - j]);
-    return _mm512_ternarylogic_epi64(sum, _mm512_clmulepi64_epi128(x, pair, 0x11), _mm512_clmulepi64_epi128(x, pair, 0x00),
-                                     0x96);
+    const __m512i pair = _mm512_loadu_si512(&Order::toEnd[kToEndDistances - 1 - j]);
+    return _mm512_ternarylogic_epi64(sum, _mm512_clmulepi64_epi128(x, pair, 0x11),
+                                     _mm512_clmulepi64_epi128(x, pair, 0x00), 0x96);
 }
 
 // x^(64 - 8k) mod P for k below 64. The register r that k zero bytes take
 // to crc is crc * x^(-8k); in the top 32 bits of a lane it counts as
 // r * x^96, which is crc times this constant times x^32: one product, left
 // unreduced and moved up by 32 bits, in place of a product and a
-// reduction. x has an inverse since P's constant term is 1:
-// x * (P - 1) / x = P - 1, which is 1.
+// reduction.
 inline constexpr auto kSeedBehindZeros = [] {
-    constexpr uint32_t xInverse = static_cast<uint32_t>((kFullPolynomial ^ 1) >> 1);
-    static_assert(multiplyModP(xInverse, 2) == 1);
     std::array<uint32_t, 64> seeds{};
     uint32_t r = xPowMod(64);
     for (auto& seed : seeds) {
         seed = r;
-        for (int bit = 0; bit < 8; ++bit) r = multiplyModP(r, xInverse);
+        for (int bit = 0; bit < 8; ++bit) r = multiplyModP(r, kXInverse);
     }
     return seeds;
 }();
 
+// A lane's value as the bytes that, XORed into the first 16 bytes of the
+// input, add it once they are arranged: its bytes reversed, whichever the
+// order, since each order's arrangement undoes that reversal.
+PCRC_WIDE_TARGET inline __m512i asMessageBytes(__m128i lane) {
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm512_zextsi128_si512(_mm_shuffle_epi8(lane, reverse));
+}
+
 // The end of both ways through the 512-bit path: sum0 and sum1 hold lanes
 // already carried to the end; the whole lanes at p, four to a register,
 // and then the tail go as the 256-bit path ends.
-PCRC_WIDE_TARGET inline uint32_t finishWide(__m512i sum0, __m512i sum1, const unsigned char* p, size_t lanes, size_t tail) {
+template <class Order>
+PCRC_WIDE_TARGET inline uint32_t finishWide(__m512i sum0, __m512i sum1, const unsigned char* p, size_t lanes,
+                                            size_t tail) {
     __m512i sum = _mm512_xor_si512(sum0, sum1);
-    for (; lanes >= 4; p += 64, lanes -= 4) sum = addToEndWide(sum, reverseLanes(_mm512_loadu_si512(p)), lanes - 1);
+    for (; lanes >= 4; p += 64, lanes -= 4) {
+        sum = addToEndWide<Order>(sum, Order::arrange(_mm512_loadu_si512(p)), lanes - 1);
+    }
+    sum = Order::restore(sum);
     return finishToEnd(lowHalf(sum), highHalf(sum), p, lanes, tail);
 }
 
 // An input of fewer than kWideBreakEven bytes in one pass: every whole lane
 // carried straight to the end, four to a register.
+template <class Order>
 PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p, size_t n) {
     const size_t lanes = n / 16;
     // The first four bytes are the top of the lowest lane.
-    const __m512i seed = _mm512_zextsi128_si512(_mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
+    const __m512i seed = _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(__builtin_bswap32(crc))));
     const __m512i zero = _mm512_setzero_si512();
-    const __m512i first = addToEndWide(zero, _mm512_xor_si512(reverseLanes(_mm512_loadu_si512(p)), seed), lanes - 1);
-    return finishWide(first, zero, p + 64, lanes - 4, n % 16);
+    const __m512i head = Order::arrange(_mm512_xor_si512(_mm512_loadu_si512(p), seed));
+    const __m512i first = addToEndWide<Order>(zero, head, lanes - 1);
+    return finishWide<Order>(first, zero, p + 64, lanes - 4, n % 16);
 }
 
+template <class Order>
 PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
-    if (n < kWideShort) return updateFoldedMid(crc, p, n);
-    if (n < kWideBreakEven) return updateWideOnePass(crc, p, n);
+    if (n < Order::shortest) return updateFoldedMid(crc, p, n);
+    if (n < kWideBreakEven) return updateWideOnePass<Order>(crc, p, n);
 
     // Every load starts on a 64-byte boundary, the first at or before p.
     // The bytes before p, masked off, read as zeros, and run through the
@@ -349,21 +431,22 @@ PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p,
     const unsigned char* a = p - skip;
     size_t left = n + skip;
     // The register that those zeros take to crc starts the first lane.
-    const __m128i seed = _mm_slli_si128(_mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(crc)),
-                                                             _mm_cvtsi32_si128(static_cast<int>(kSeedBehindZeros[skip])), 0x00),
-                                        4);
+    const __m128i behind = _mm_cvtsi32_si128(static_cast<int>(kSeedBehindZeros[skip]));
+    const __m128i start = _mm_cvtsi32_si128(static_cast<int>(crc));
+    const __m128i seed = _mm_slli_si128(_mm_clmulepi64_si128(start, behind, 0x00), 4);
     __m512i reg[kWideRegisters];
-    reg[0] = _mm512_xor_si512(reverseLanes(_mm512_maskz_loadu_epi8(~uint64_t{0} << skip, a)), _mm512_zextsi128_si512(seed));
-    for (size_t i = 1; i < kWideRegisters; ++i) reg[i] = loadWide(a + 64 * i);
+    reg[0] = Order::arrange(_mm512_xor_si512(_mm512_maskz_loadu_epi8(~uint64_t{0} << skip, a), asMessageBytes(seed)));
+    for (size_t i = 1; i < kWideRegisters; ++i) reg[i] = Order::arrange(_mm512_load_si512(a + 64 * i));
     a += kWideBlock;
     left -= kWideBlock;
 
-    const __m512i byBlock = everyLane(foldBy(8 * kWideBlock).high, foldBy(8 * kWideBlock).low);
+    const __m512i byBlock = everyLane(Order::block.high, Order::block.low);
     for (; left >= kWideBlock; a += kWideBlock, left -= kWideBlock) {
         for (size_t i = 0; i < kWideRegisters; ++i) {
             // Both products and the new lanes in one three-way XOR.
             reg[i] = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(reg[i], byBlock, 0x11),
-                                               _mm512_clmulepi64_epi128(reg[i], byBlock, 0x00), loadWide(a + 64 * i), 0x96);
+                                               _mm512_clmulepi64_epi128(reg[i], byBlock, 0x00),
+                                               Order::arrange(_mm512_load_si512(a + 64 * i)), 0x96);
         }
     }
 
@@ -372,10 +455,10 @@ PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p,
     const size_t lanes = left / 16, last = lanes + 4 * kWideRegisters - 1;
     __m512i sum0 = _mm512_setzero_si512(), sum1 = sum0;
     for (size_t i = 0; i < kWideRegisters; i += 2) {
-        sum0 = addToEndWide(sum0, reg[i], last - 4 * i);
-        sum1 = addToEndWide(sum1, reg[i + 1], last - 4 * (i + 1));
+        sum0 = addToEndWide<Order>(sum0, reg[i], last - 4 * i);
+        sum1 = addToEndWide<Order>(sum1, reg[i + 1], last - 4 * (i + 1));
     }
-    return finishWide(sum0, sum1, a, lanes, left % 16);
+    return finishWide<Order>(sum0, sum1, a, lanes, left % 16);
 }
 
 // ---- Strings of up to 32 characters -----------------------------------------
@@ -502,9 +585,16 @@ bool has256() {
 bool has512() {
     return features().fold512;
 }
+bool has512Gfni() {
+    return features().gfni;
+}
+bool isIntel() {
+    return features().intel;
+}
 
 constexpr Path kPaths[] = {
-    {"folding-512", updateFoldedWide, has512, "VPCLMULQDQ with AVX-512 F and BW"},
+    {"folding-512-gfni", updateFoldedWide<Bits>, has512Gfni, "VPCLMULQDQ and GFNI with AVX-512 F and BW", isIntel},
+    {"folding-512", updateFoldedWide<Bytes>, has512, "VPCLMULQDQ with AVX-512 F and BW"},
     {"folding-256", updateFoldedMid, has256, "VPCLMULQDQ with AVX2"},
     {"folding-128", updateFolded, has128, "PCLMULQDQ with SSSE3"},
     kSlicingPath,
