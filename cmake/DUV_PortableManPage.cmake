@@ -440,10 +440,7 @@ foreach(family IN LISTS families)
   string(REGEX REPLACE "(^|\n)- [^\n]+" "" attributes_text "${sub_Attributes}")
   string(STRIP "${attributes_text}" attributes_text)
   set(DUVRAWATTRIBUTES ".TS\nallbox;\nlb lb lb\nlw(${name_width}n) ${attribute_column} lw(${value_width}n).\n")
-  string(APPEND DUVRAWATTRIBUTES "Interface\tAttribute\tValue\n${rows}.TE\n")
-  if(attributes_text)
-    string(APPEND DUVRAWATTRIBUTES ".sp\n")
-  endif()
+  string(APPEND DUVRAWATTRIBUTES "Interface\tAttribute\tValue\n${rows}.TE\n.sp\n")
 
   # SYNOPSIS: the headers' include lines, then the prototypes.
   set(includes "")
