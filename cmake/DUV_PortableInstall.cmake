@@ -82,7 +82,7 @@ install(EXPORT DUV_PortableLibraryTargets
 # The tool's file of its own, so that a package of the library alone (as
 # Debian's libduv-portable-dev) does not name a program it lacks, and a
 # second build into the same prefix leaves the first one's alone.
-if(TARGET duv AND DUV_INSTALL_TOOL)
+if(TARGET duv AND duv_install_tool)
   install(EXPORT DUV_PortableTargets
     NAMESPACE DUV::
     FILE DUV_PortableToolTargets.cmake
