@@ -24,9 +24,13 @@ namespace {
 // ---------------------------------------------------------------------------
 // Logging
 
+// Log lines name the module's source as its reference page does: the same
+// on every build machine and compiler, and however the text sources split.
+constexpr char kSourceName[] = "portable/src/LCHAR.cpp";
+
 // A failed inner call, with the place of the check that saw it.
 DUV_ReturnCode logFailedCall(DUV_ReturnCode rc, int line) {
-    duv::logFailure("%s in %s:%d", DUV_rc2str(rc), __FILE__, line);
+    duv::logFailure("%s in %s:%d", DUV_rc2str(rc), kSourceName, line);
     return rc;
 }
 
