@@ -4,8 +4,9 @@
 # module, a page per function or family of functions that share a contract
 # with a link page for each other name of the family, an overview page
 # DUV_Portable(3), and duv(1) when the tool is built. Each page is rendered
-# by groff at 80 columns as it is made, and the build fails where groff
-# warns, a word is hyphenated or a line runs past the 80 columns.
+# by groff at 80 columns as it is made: where groff warns, a word is
+# hyphenated, a line runs past the 80 columns or a SYNOPSIS differs from
+# the headers, a library page fails the build (duv(1) gives a warning).
 #
 #   <build>/man/man3/phashtable.3, PHashTableCreate.3,
 #     PHashTableDestroy.3 (".so man3/PHashTableCreate.3"), ...
@@ -19,7 +20,7 @@ else()
   set(duv_manpages_default OFF)
 endif()
 set(DUV_MANPAGES ${duv_manpages_default} CACHE STRING
-  "Make the manual pages with pandoc: ON, OFF, or AUTO (where pandoc is found)")
+  "Make the manual pages with pandoc and groff: ON, OFF, or AUTO (where both are found)")
 set_property(CACHE DUV_MANPAGES PROPERTY STRINGS ON OFF AUTO)
 
 set(DUV_MAN_DIR ${PROJECT_BINARY_DIR}/man)
@@ -46,8 +47,8 @@ set(duv_reference ${PROJECT_SOURCE_DIR}/docs/reference)
 set(duv_headers ${PROJECT_SOURCE_DIR}/portable/include)
 set(duv_page_script ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableManPage.cmake)
 
-# PAGE SECTION SOURCE [HEADER...]: the headers name the functions that get
-# a link page and that the page must describe.
+# PAGE SECTION SOURCE [HEADER...]: the headers name the functions that the
+# page's sections must cover, each with a page or a link page.
 set(duv_pages "")
 function(duv_man_page page section source)
   set(headers "")
