@@ -186,9 +186,9 @@ void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n) {
 }
 
 // The two hexadecimal digits of each byte, the first in the lower byte.
-// Four lookups take fewer steps than spreading the nibbles over a word:
-// 0.87 to 0.93 of std::to_chars in radix 16 where the spreading gave 0.76
-// to 0.82 (three interleaved runs of the benchmark).
+// Four lookups take fewer steps than spreading the nibbles over a word, and
+// measured faster (docs/performance.md, "The second round: writers,
+// case-blind comparison, hash table").
 constexpr auto kHexPairs = [] {
     std::array<uint16_t, 256> pairs{};
     for (unsigned b = 0; b < 256; ++b) pairs[b] = static_cast<uint16_t>(kDigits[b >> 4] | (kDigits[b & 15] << 8));
