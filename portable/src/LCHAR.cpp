@@ -81,10 +81,10 @@ constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36;
 // Radix 10 and 16, the common ones, build all their digits at once in a
 // 64-bit word (radix 10 by lanes of a multiplication, radix 16 from a table
 // of digit pairs) and store only those of the text, which spares the branch per
-// digit that a loop mispredicts when lengths vary: 0.46 to 1.27 of an
-// inlined std::to_chars over three runs of the benchmark, where a loop of
-// one division per digit and a copy out of a scratch buffer ran at 0.22 to
-// 0.47 (docs/performance.md). Other radices keep that loop.
+// digit that a loop mispredicts when lengths vary; it measured about twice
+// as fast as a loop of one division per digit and a copy out of a scratch
+// buffer (docs/performance.md, "The second round: writers, case-blind
+// comparison, hash table"). Other radices keep that loop.
 
 // Characters in a word, the first in the lowest byte, stored in that order
 // whatever the byte order of the host.
@@ -554,7 +554,8 @@ DUV_API DUV_ReturnCode lstrinsert(const LCHAR* source, LCHAR* target, uint32_t o
 // Each entry tests its pointers once and then the common radices, each of
 // which is written inline: where the compiler was left to choose, it moved
 // the writers into functions of their own behind further tests, which cost
-// a tenth of the writers' speed (docs/performance.md, number writers).
+// a tenth of the writers' speed (docs/performance.md, "The second round:
+// writers, case-blind comparison, hash table").
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
     if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);

@@ -152,7 +152,7 @@ PCRC_FOLD_TARGET inline uint32_t updateFolded(uint32_t crc, const unsigned char*
 // of independent products, rather than folded onto one lane and down in a
 // chain as above; that pass is what makes short inputs fast. Four
 // registers, not eight: eight were no faster from 1 KiB up and slower below
-// (docs/performance.md, "CRC").
+// (docs/performance.md, "What changed where measurement showed the time").
 constexpr size_t kMidRegisters = 4;
 constexpr size_t kMidBlock = 32 * kMidRegisters;
 // The one-pass reduction meets lanes up to this far from the end: those of
@@ -469,7 +469,8 @@ PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p,
 // registers and reduced by multiplication. Called in a loop by itself the
 // hash gains little (bench "CrcString"), but a lookup of a million keys,
 // which waits on memory, overlaps the more lookups the less each does
-// before its loads (docs/performance.md, the hash table's absent keys).
+// before its loads (docs/performance.md, "The second round: writers,
+// case-blind comparison, hash table").
 
 constexpr size_t kShortString = 32;
 
@@ -513,7 +514,8 @@ PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneEndingAt(__m1
 // ahead of the first. The blocks stay in registers: kept in an array on the
 // stack, written and read back on every call, they made the hash table's
 // lookups of absent keys as slow as with no vector path at all
-// (docs/performance.md).
+// (docs/performance.md, "The second round: writers, case-blind comparison,
+// hash table").
 PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third, size_t i) {
     if (i < 16) return laneEndingAt(_mm_setzero_si128(), first, i);
     if (i < 32) return laneEndingAt(first, second, i - 16);
