@@ -6,7 +6,7 @@
 # DUV_Portable(3), and duv(1) when the tool is built. Each page is rendered
 # by groff at 80 columns as it is made: where groff warns, a word is
 # hyphenated, a line runs past the 80 columns or a SYNOPSIS differs from
-# the headers, a library page fails the build (duv(1) gives a warning).
+# the headers, the build fails.
 #
 #   <build>/man/man3/phashtable.3, PHashTableCreate.3,
 #     PHashTableDestroy.3 (".so man3/PHashTableCreate.3"), ...

@@ -272,8 +272,7 @@ function(duv_pandoc output markdown title)
 endfunction()
 
 # The page as man prints it at 80 columns: no groff warning, no word split
-# by hyphenation, no line wider than the terminal. A fault fails the build
-# for a library page; for a command's page it is a warning.
+# by hyphenation, no line wider than the terminal. A fault fails the build.
 function(duv_check_page page)
   set(prelude "${page}.shc")
   # Automatic hyphenation, if any, shows as this mark at a line's end.
@@ -295,10 +294,8 @@ function(duv_check_page page)
   elseif(ascii MATCHES "(${too_wide}[^\n]*)")
     set(fault "a line is wider than 80 columns:\n${CMAKE_MATCH_1}")
   endif()
-  if(fault AND SECTION STREQUAL "3")
+  if(fault)
     message(FATAL_ERROR "${name} (from ${SOURCE}): ${fault}")
-  elseif(fault)
-    message(WARNING "${name} (from ${SOURCE}): ${fault}")
   endif()
   set(duv_rendered "${ascii}" PARENT_SCOPE)
 endfunction()
