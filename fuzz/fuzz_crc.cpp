@@ -9,24 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "crc_reference.h"
 #include "fuzz_common.h"
 #include "pcrc.h"
 
 using duv_fuzz::GuardedBuffer;
-
-namespace {
-
-// CRC-32/MPEG-2 one bit at a time, without a table.
-uint32_t referenceCrc(const uint8_t* data, size_t size) {
-    uint32_t r = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        r ^= static_cast<uint32_t>(data[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-    }
-    return r;
-}
-
-}  // namespace
+using duv_test::bitwiseCrc;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -37,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t length = static_cast<uint32_t>(size - 1);
 
     const uint32_t whole = pcrcComputeData(bytes, length);
-    FUZZ_CHECK(whole == referenceCrc(bytes, length));
+    FUZZ_CHECK(whole == bitwiseCrc(0xFFFFFFFFu, bytes, length));
     FUZZ_CHECK(pcrcUpdateData(0xFFFFFFFFu, bytes, length) == whole);
 
     // Cut points taken from the data itself, so every split shape occurs.
@@ -66,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The string form stops at the first NUL.
     const std::string text(buffer.data(), strnlen(buffer.data(), length));
     GuardedBuffer string = GuardedBuffer::holding(text);
-    FUZZ_CHECK(pcrcComputeString(string.data()) ==
-               referenceCrc(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    FUZZ_CHECK(pcrcComputeString(string.data()) == bitwiseCrc(0xFFFFFFFFu, text.data(), text.size()));
     return 0;
 }

@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "crc_reference.h"
 #include "pcrc.h"
 
 namespace {
 
-// Eight shifts per byte straight from the polynomial, with no table: an
-// independent check of the table and of the byte loop.
-uint32_t bitwiseCrc(uint32_t r, const unsigned char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        r ^= static_cast<uint32_t>(p[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-    }
-    return r;
-}
+using duv_test::bitwiseCrc;
 
 uint32_t computeOf(const std::string& s) {
     return pcrcComputeData(s.data(), static_cast<uint32_t>(s.size()));
