@@ -150,11 +150,6 @@ void apply(uint8_t op, uint8_t arg, ArrayList* list, Model& m, ArrayList* other,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    duv_fuzz::installSilentLogger();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
     ArrayList* lists[2] = {nullptr, nullptr};

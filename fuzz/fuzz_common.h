@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-// Shared pieces of the fuzz targets: a silent logger, strings built from the
-// input, and buffers fenced by poisoned guard bytes.
+// Shared pieces of the fuzz targets: their start-up with a silent logger,
+// strings built from the input, and buffers fenced by poisoned guard bytes.
 #pragma once
 
 #include <sanitizer/asan_interface.h>
@@ -33,7 +33,6 @@ inline int silentPrintf(PLogger*, const LCHAR*, ...) { return 0; }
 inline void silentDestroy(PLogger*) {}
 inline PLogger silentLogger = {silentPrintf, nullptr, silentDestroy, nullptr};
 
-inline void installSilentLogger() { PLogInit(&silentLogger, 0); }
 
 // Reads the input front to back; past its end every read gives zero.
 class Input {
@@ -145,3 +144,11 @@ inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<cha
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace duv_fuzz
+
+// libFuzzer calls this once, before the first input. Each target is a
+// single source that includes this header, so the definition is made once
+// per program.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PLogInit(&duv_fuzz::silentLogger, 0);
+    return 0;
+}

@@ -6,7 +6,6 @@
 // Input: one byte of configuration, then one operation per three bytes
 // (operation, key, value).
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -23,23 +22,33 @@ namespace {
 // addresses, so that equal keys arrive through different pointers. There
 // are enough of them to need several entry blocks.
 constexpr int kKeys = 40;
-const char* const kSpecial[] = {"", "a", "b", "abc", "123456789", "apple", "key", "A", "B", "C", "D"};
-char keyText[2][kKeys][12];
+constexpr const char* kSpecial[] = {"", "a", "b", "abc", "123456789", "apple", "key", "A", "B", "C", "D"};
 
-void makeKeys() {
-    for (int copy = 0; copy < 2; ++copy) {
+// Built by the compiler, so that the target needs no set-up of its own:
+// the special keys, then "k" and the key's number.
+struct KeyTexts {
+    char text[2][kKeys][12];
+};
+constexpr KeyTexts kKeyTexts = [] {
+    static_assert(kKeys <= 100, "two digits at the most");
+    constexpr int special = sizeof kSpecial / sizeof kSpecial[0];
+    KeyTexts keys{};
+    for (auto& copy : keys.text) {
         for (int id = 1; id < kKeys; ++id) {
-            constexpr int special = sizeof kSpecial / sizeof kSpecial[0];
+            char* t = copy[id];
             if (id <= special) {
-                std::snprintf(keyText[copy][id], sizeof keyText[copy][id], "%s", kSpecial[id - 1]);
-            } else {
-                std::snprintf(keyText[copy][id], sizeof keyText[copy][id], "k%d", id);
+                for (const char* s = kSpecial[id - 1]; *s; ++s) *t++ = *s;
+                continue;
             }
+            *t++ = 'k';
+            if (id >= 10) *t++ = static_cast<char>('0' + id / 10);
+            *t = static_cast<char>('0' + id % 10);
         }
     }
-}
+    return keys;
+}();
 
-const char* keyPointer(int id, int copy) { return id == 0 ? nullptr : keyText[copy][id]; }
+const char* keyPointer(int id, int copy) { return id == 0 ? nullptr : kKeyTexts.text[copy][id]; }
 
 int valuePool[4];
 void* valueFor(uint8_t b) { return b % 5 == 4 ? nullptr : &valuePool[b % 5]; }
@@ -308,12 +317,6 @@ void apply(Fixture& f, uint8_t op, uint8_t keyByte, uint8_t valueByte) {
 const float kLoadFactors[] = {0.25f, 0.5f, 0.7f, 0.75f, 1.0f, 2.0f, 3.5f, 16.0f};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    duv_fuzz::installSilentLogger();
-    makeKeys();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);

@@ -148,11 +148,6 @@ void checkIsNumber(const char* s) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    duv_fuzz::installSilentLogger();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
     const int radix = static_cast<int>(in.byte() % 40) - 1;

@@ -110,11 +110,6 @@ void checkInsert(const std::string& source, const std::string& target, uint32_t 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    duv_fuzz::installSilentLogger();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
     switch (in.byte() % 5) {
