@@ -43,62 +43,61 @@ GuardedBuffer filled(uint32_t size) {
 
 bool untouched(const GuardedBuffer& b) { return b.bytes() == std::string(b.size(), static_cast<char>(kFill)); }
 
+// A radix outside 2 to 36 is refused with nothing written. True if refused.
+bool refusesRadix(DUV_ReturnCode rc, const GuardedBuffer& buffer, uint32_t radix) {
+    if (radix >= 2 && radix <= 36) return false;
+    FUZZ_CHECK(rc != DUV_SUCCESS);
+    FUZZ_CHECK(untouched(buffer));
+    return true;
+}
+
+// What both writers do with the buffer: a text that fits is written with
+// its terminator and nothing past them; one that does not is refused and
+// the buffer left alone. True if the text was written.
+bool writesOrRefuses(DUV_ReturnCode rc, const GuardedBuffer& buffer, const std::string& text) {
+    if (text.size() >= buffer.size()) {
+        FUZZ_CHECK(rc == DUV_BUFFER_OVERFLOW);
+        FUZZ_CHECK(untouched(buffer));
+        return false;
+    }
+    FUZZ_CHECK(rc == DUV_SUCCESS);
+    FUZZ_CHECK(buffer.str() == text);
+    FUZZ_CHECK(buffer.bytes().substr(text.size() + 1) ==
+               std::string(buffer.size() - text.size() - 1, static_cast<char>(kFill)));
+    return true;
+}
+
 void checkUnsigned(uint32_t value, uint32_t radix, uint32_t size) {
     GuardedBuffer buffer = filled(size);
     uint32_t length = size;
     const DUV_ReturnCode rc = lultostr(value, buffer.data(), &length, radix);
-    if (radix < 2 || radix > 36) {
-        FUZZ_CHECK(rc != DUV_SUCCESS);
-        FUZZ_CHECK(untouched(buffer));
-        return;
-    }
+    if (refusesRadix(rc, buffer, radix)) return;
     const std::string text = digitsOf(value, radix);
     FUZZ_CHECK(length == text.size());  // written back whatever the outcome
-    if (text.size() < size) {
-        FUZZ_CHECK(rc == DUV_SUCCESS);
-        FUZZ_CHECK(buffer.str() == text);
-        // Only the text and its terminator are written.
-        FUZZ_CHECK(buffer.bytes().substr(text.size() + 1) ==
-                   std::string(size - text.size() - 1, static_cast<char>(kFill)));
-        uint32_t back = 0;
-        FUZZ_CHECK(lstrtoui(buffer.data(), &back, static_cast<int32_t>(radix)) == DUV_SUCCESS);
-        FUZZ_CHECK(back == value);
-    } else {
-        FUZZ_CHECK(rc == DUV_BUFFER_OVERFLOW);
-        FUZZ_CHECK(untouched(buffer));
-    }
+    if (!writesOrRefuses(rc, buffer, text)) return;
+    uint32_t back = 0;
+    FUZZ_CHECK(lstrtoui(buffer.data(), &back, static_cast<int32_t>(radix)) == DUV_SUCCESS);
+    FUZZ_CHECK(back == value);
 }
 
 void checkSigned(int32_t value, uint32_t radix, uint32_t size) {
     GuardedBuffer buffer = filled(size);
     uint32_t length = size;
     const DUV_ReturnCode rc = litostr(value, buffer.data(), &length, radix);
-    if (radix < 2 || radix > 36) {
-        FUZZ_CHECK(rc != DUV_SUCCESS);
-        FUZZ_CHECK(untouched(buffer));
-        return;
-    }
+    if (refusesRadix(rc, buffer, radix)) return;
     const std::string text = signedText(value, radix);
-    if (text.size() < size) {
-        FUZZ_CHECK(rc == DUV_SUCCESS);
-        FUZZ_CHECK(length == size);  // unchanged on success
-        FUZZ_CHECK(buffer.str() == text);
-        FUZZ_CHECK(buffer.bytes().substr(text.size() + 1) ==
-                   std::string(size - text.size() - 1, static_cast<char>(kFill)));
-        if (radix == 10 || value >= 0) {
-            int32_t back = 0;
-            FUZZ_CHECK(lstrtoi(buffer.data(), &back, static_cast<int32_t>(radix)) == DUV_SUCCESS);
-            FUZZ_CHECK(back == value);
-        }
-        if (radix != 10 || value >= 0) {
-            uint32_t pattern = 0;
-            FUZZ_CHECK(lstrtoui(buffer.data(), &pattern, static_cast<int32_t>(radix)) == DUV_SUCCESS);
-            FUZZ_CHECK(pattern == static_cast<uint32_t>(value));
-        }
-    } else {
-        FUZZ_CHECK(rc == DUV_BUFFER_OVERFLOW);
-        FUZZ_CHECK(length == text.size());
-        FUZZ_CHECK(untouched(buffer));
+    // Unchanged on success, the length needed on overflow.
+    FUZZ_CHECK(length == (text.size() < size ? size : text.size()));
+    if (!writesOrRefuses(rc, buffer, text)) return;
+    if (radix == 10 || value >= 0) {
+        int32_t back = 0;
+        FUZZ_CHECK(lstrtoi(buffer.data(), &back, static_cast<int32_t>(radix)) == DUV_SUCCESS);
+        FUZZ_CHECK(back == value);
+    }
+    if (radix != 10 || value >= 0) {
+        uint32_t pattern = 0;
+        FUZZ_CHECK(lstrtoui(buffer.data(), &pattern, static_cast<int32_t>(radix)) == DUV_SUCCESS);
+        FUZZ_CHECK(pattern == static_cast<uint32_t>(value));
     }
 }
 
