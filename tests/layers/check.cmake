@@ -17,6 +17,7 @@ set(reserved_headers
   # POSIX
   unistd.h pthread.h dirent.h fcntl.h dlfcn.h sched.h strings.h libgen.h
   termios.h poll.h pwd.h grp.h glob.h fnmatch.h semaphore.h spawn.h netdb.h
+  getopt.h
   sys/ arpa/ netinet/
   # Windows and its C runtimes
   windows.h winbase.h windef.h winnt.h winsock2.h ws2tcpip.h shlwapi.h
@@ -26,13 +27,13 @@ set(reserved_headers
 set(reserved_functions
   # POSIX strings and memory
   strnlen strdup strndup strcasecmp strncasecmp strtok_r strerror_r stpcpy
-  posix_memalign memalign
+  strsep bzero bcopy posix_memalign memalign
   # POSIX files, directories and processes
   open close read write lseek pipe dup dup2 fileno fdopen popen pclose
   fseeko ftello flockfile funlockfile getline
   stat lstat fstat access unlink rmdir mkdir chdir getcwd realpath
   opendir readdir closedir mmap munmap dlopen dlsym
-  getpid sleep usleep nanosleep sysconf getauxval
+  getpid sleep usleep nanosleep sysconf getauxval getopt getopt_long
   clock_gettime gettimeofday getrusage gmtime_r localtime_r
   # Windows C runtimes
   _mkdir _chdir _getcwd _fileno _strdup _stricmp _strnicmp _snprintf
