@@ -32,3 +32,22 @@ file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../wine.env duv_wine_env REGEX "^[A-Z]+="
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
   WINEPREFIX=${DUV_WINEPREFIX} ${duv_wine_env}
   wine)
+
+# What the install check of a Windows stage needs of the toolchain, kept in
+# the build tree's cache for it to read (scripts/lib/windows-install.sh):
+# the target's binutils, the C compiler as a command for a consumer of the
+# installed package, and the C runtime's DLLs, which the library and the
+# tool may import.
+set(duv_mingw_c ${CMAKE_C_COMPILER})
+if(CMAKE_C_COMPILER_TARGET)
+  list(APPEND duv_mingw_c --target=${CMAKE_C_COMPILER_TARGET})
+endif()
+string(JOIN " " duv_mingw_c ${duv_mingw_c})
+if(DUV_MINGW_TRIPLE MATCHES "ucrt$")
+  set(duv_mingw_crt "api-ms-win-crt-[a-z0-9-]+|ucrtbase")
+else()
+  set(duv_mingw_crt msvcrt)
+endif()
+set(DUV_MINGW_BINUTILS ${DUV_MINGW_TRIPLE}- CACHE INTERNAL "Prefix of the target's binutils")
+set(DUV_MINGW_C_COMMAND ${duv_mingw_c} CACHE INTERNAL "The C compiler for the target")
+set(DUV_MINGW_CRT_DLLS ${duv_mingw_crt} CACHE INTERNAL "The C runtime's DLLs, an extended regular expression")

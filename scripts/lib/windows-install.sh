@@ -1,28 +1,32 @@
 # SPDX-License-Identifier: MIT
 # The install check of a Windows build, sourced by the Windows stages after
-# wine.sh and install-check.sh: the DLL with its import library and the
-# static library, installed side by side into one prefix that is then
-# moved, and used from there alone by C programs through pkg-config and C++
-# programs through find_package, of each kind, all run under Wine. The DLL
-# is found beside the program that uses it (the installed duv.exe) or
+# wine.sh, install-check.sh and presets.sh: the DLL with its import library
+# and the static library, installed side by side into one prefix that is
+# then moved, and used from there alone by C programs through pkg-config
+# and C++ programs through find_package, of each kind, all run under Wine.
+# The DLL is found beside the program that uses it (the installed duv.exe) or
 # through WINEPATH (the consumers).
 #
 #   windows_install_check SHARED_TREE STATIC_TREE WORK
-# with the two build trees built (the shared one with the tool, the static
-# one with the library alone), WORK an empty scratch directory, and these
-# set by the stage:
-#   win_toolchain  the toolchain file of both trees
-#   win_binutils   the prefix of the target's binutils (x86_64-w64-mingw32-)
-#   win_cc         the C compiler command for the target
-#   win_cc_static  what a static C link needs besides -static (may be empty)
-#   win_crt        the C runtime's DLLs, an extended regular expression
+# with the two build trees built with one toolchain (the shared one with the
+# tool, the static one with the library alone) and WORK an empty scratch
+# directory. What the check needs of the toolchain, the toolchain file left
+# in the shared tree's cache (cmake/toolchains/mingw-w64.cmake).
 windows_install_check() {
     shared_tree=$1 static_tree=$2 work=$3
+    win_toolchain=$(cache_value "$shared_tree" CMAKE_TOOLCHAIN_FILE)
+    win_binutils=$(cache_value "$shared_tree" DUV_MINGW_BINUTILS)
+    win_cc=$(cache_value "$shared_tree" DUV_MINGW_C_COMMAND)
+    win_crt=$(cache_value "$shared_tree" DUV_MINGW_CRT_DLLS)
+    # A static link as the toolchain's programs are linked: -static and
+    # what the toolchain's driver would leave out of it.
+    win_link_static=$(cache_value "$shared_tree" CMAKE_EXE_LINKER_FLAGS)
+    [ -n "$win_cc" ] && [ -n "$win_crt" ] || fail "$shared_tree was not configured with a mingw-w64 toolchain"
     # Both kinds go into one prefix; duv.exe is the shared build's and finds
     # the DLL beside it.
     cmake --install "$static_tree" --prefix "$work/staged" >/dev/null
     cmake --install "$shared_tree" --prefix "$work/staged" >/dev/null
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$shared_tree/CMakeCache.txt")
+    version=$(cache_value "$shared_tree" CMAKE_PROJECT_VERSION)
     [ -n "$version" ] || fail "no project version in $shared_tree/CMakeCache.txt"
 
     prefix=$work/prefix
@@ -59,7 +63,7 @@ windows_install_check() {
     # the import library) and the compiler's runtime with it.
     for kind in shared static; do
         if [ "$kind" = shared ]; then pc_static=; link_static=; components=; else
-            pc_static=--static; link_static="-static $win_cc_static"; components=static; fi
+            pc_static=--static; link_static=$win_link_static; components=static; fi
         # What the static link adds goes first, as the toolchain's linker
         # flags do: a whole archive there defines what the package's own
         # libraries would otherwise bring a second time.

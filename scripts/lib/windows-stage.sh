@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
 # A Windows stage of one toolchain, whole, sourced by it:
 #   windows_stage PRESET
-# builds the preset (library, tests and tool) and runs its suite under Wine
-# with a prefix and a server of the stage's own, then builds the static
-# library with the preset PRESET-static and runs windows_install_check on
-# the two. The stage sets the win_* variables of windows-install.sh first.
+# builds the preset (library, tests and tool) and runs its suite under Wine,
+# in the Wine prefix that the toolchain names and with a server of the
+# stage's own, then builds the static library with the preset PRESET-static
+# and runs windows_install_check on the two trees.
+. scripts/lib/presets.sh
 . scripts/lib/wine.sh
 . scripts/lib/install-check.sh
 . scripts/lib/windows-install.sh
@@ -15,9 +16,12 @@ windows_stage() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/duv-$preset.XXXXXX")
     trap 'wine_stop; rm -rf "$work"' EXIT
     trap 'exit 1' INT TERM
-    wine_start "$PWD/build/port-$preset/wine"
-    cmake --workflow --preset "$preset"
+    cmake --preset "$preset"
+    tree=$(preset_dir "$preset")
+    wine_start "$(cache_value "$tree" DUV_WINEPREFIX)"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
     cmake --workflow --preset "$preset-static"
-    windows_install_check "build/port-$preset" "build/$preset-static" "$work"
+    windows_install_check "$tree" "$(preset_dir "$preset-static")" "$work"
     echo "$preset: install check ok"
 }

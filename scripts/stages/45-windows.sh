@@ -1,10 +1,9 @@
 # SPDX-License-Identifier: MIT
-# The whole suite cross-compiled for x86-64 Windows with mingw-w64 (LLP64:
-# 32-bit long, 64-bit size_t and pointers; the legacy msvcrt C runtime's
-# streams and directory calls) and run under Wine, one start of Wine per
-# test program.
+# x86-64 Windows (LLP64: 32-bit long, 64-bit size_t and pointers; the legacy
+# msvcrt C runtime's streams and directory calls) built with Debian 12's
+# mingw-w64 and run under Wine: the whole suite, the allocation-failure
+# tests among it, duv.exe and its tests, and the install check of the
+# shared and the static library (scripts/lib/windows-install.sh).
 set -eu
-. scripts/lib/wine.sh
-trap wine_stop EXIT
-wine_start "$PWD/build/port-windows/wine"
-cmake --workflow --preset windows
+. scripts/lib/windows-stage.sh
+windows_stage windows

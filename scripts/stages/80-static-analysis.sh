@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-# clang-tidy over the library's sources with the checks of .clang-tidy, and
-# cppcheck over portable/; any finding fails the stage. Suppressions, each
-# with its reason, are in .cppcheck-suppressions.
+# clang-tidy over the library's sources with the checks of .clang-tidy,
+# cppcheck over portable/, and shellcheck over every shell script of the
+# tree; any finding fails the stage. Suppressions, each with its reason, are
+# in .cppcheck-suppressions and in the scripts' own directives.
 set -eu
-dir=build/rel-tidy
+. scripts/lib/presets.sh
 cmake --preset tidy >/dev/null
+dir=$(preset_dir tidy)
 echo "clang-tidy"
 run-clang-tidy -p "$dir" -quiet -j "$(nproc)" "$(pwd)/portable/src/" >"$dir/clang-tidy.log" 2>&1 || {
     grep -v ' warnings generated\.$' "$dir/clang-tidy.log"
@@ -14,3 +16,5 @@ echo "cppcheck"
 cppcheck --std=c++20 --language=c++ --enable=style,warning,performance,portability \
     --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
     --quiet -j "$(nproc)" -I portable/include portable/src portable/include
+echo "shellcheck"
+scripts/check-changed --all --only shell

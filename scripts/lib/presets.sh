@@ -1,0 +1,9 @@
+# SPDX-License-Identifier: MIT
+# Directories and settings that the presets and build trees hold, read
+# from there, sourced by the stages:
+#   preset_dir PRESET             the configure preset's build directory
+#   preset_env PRESET NAME        what the test preset sets NAME to
+#   cache_value BUILD_DIR NAME    a variable of a configured build tree
+preset_dir() { python3 scripts/lib/presets.py binary-dir "$1"; }
+preset_env() { python3 scripts/lib/presets.py environment "$1" "$2"; }
+cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
