@@ -46,6 +46,7 @@ set(DUV_HAVE_MANPAGES ON)
 set(duv_reference ${PROJECT_SOURCE_DIR}/docs/reference)
 set(duv_headers ${PROJECT_SOURCE_DIR}/portable/include)
 set(duv_page_script ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableManPage.cmake)
+set(duv_header_script ${CMAKE_CURRENT_LIST_DIR}/DUV_PortableHeaders.cmake)
 
 # PAGE SECTION SOURCE [HEADER...]: the headers name the functions that the
 # page's sections must cover, each with a page or a link page.
@@ -71,7 +72,7 @@ function(duv_man_page page section source)
             -DMAN_DIR=${DUV_MAN_DIR} -DVERSION=${PROJECT_VERSION} "-DSEE_ALSO=${see_also}"
             -DDOCDIR=${CMAKE_INSTALL_FULL_DOCDIR}
             -P ${duv_page_script}
-    DEPENDS ${duv_reference}/${source} ${headers} ${duv_page_script}
+    DEPENDS ${duv_reference}/${source} ${headers} ${duv_page_script} ${duv_header_script}
     COMMENT "Manual page ${page}(${section})"
     VERBATIM)
   set(duv_pages ${duv_pages} ${output} PARENT_SCOPE)

@@ -22,58 +22,10 @@ namespace {
 
 using Names = std::set<std::string>;
 
-// Every function of the public headers, header by header, packed as written.
-// clang-format off
+// Every function the public headers export, as the build reads them.
 const Names kInterface = {
-    // DUV_ReturnCode.h
-    "DUV_rc2str",
-    // plog.h
-    "PLogInit", "PLogIsInitialized", "PLogIsLocked", "PLogShutdown", "PLogGetLevel",
-    "PLogSetLevel", "PLogCreateCircularFileLogger", "PLogSetFormat", "PLogCreateFileLogger",
-    "PLogError", "PLogMessage",
-    // ArrayList.h
-    "ArrayListAdd", "ArrayListInsertAt", "ArrayListRemove", "ArrayListRemoveAtIndex",
-    "ArrayListRemoveAll", "ArrayListContains", "ArrayListGetSize", "ArrayListGet", "ArrayListSet",
-    "ArrayListClone", "ArrayListDestroy",
-    // ArrayListImpl.h
-    "ArrayListCreate", "ArrayListCreateWithCapacity", "ArrayList_Add", "ArrayList_InsertAt",
-    "ArrayList_Remove", "ArrayList_RemoveAtIndex", "ArrayList_RemoveAll", "ArrayList_Contains",
-    "ArrayList_GetSize", "ArrayList_Get", "ArrayList_Set", "ArrayList_Clone", "ArrayList_Destroy",
-    // phashtable.h
-    "PHashTableCreate", "PHashTableDestroy", "PHashTableGetSize", "PHashTableGetValue",
-    "PHashTableGetEntry", "PHashTableContainsKey", "PHashTablePutValue", "PHashTableRemoveValue",
-    "PHashTableEntryGetKeyValue", "PHashTableEntrySetValue", "PHashTableEntryRemove",
-    "PHashTableEntryGetFirst", "PHashTableEntryAdvance",
-    // LCHAR.h
-    "lstrtrim", "lstrcasecmp", "lstrupr", "lstrlwr", "lstrreplace", "lstrinsert", "lultostr",
-    "litostr", "lstrtof", "lstrtoi", "lstrtoui", "lstrtob", "LCHARGetInt",
-    // ptypes.h
-    "isNumber",
-    // PFileWrap.h
-    "PFileClose", "PFileFgets", "PFileFgetc", "PFileIsErrorSet", "PFileIsEOF", "PFileClearError",
-    "PFileVfprintf", "PFileGetPosition", "PFileSeek", "PFileFlush", "PFileWrite", "PFileRead",
-    "pfopen", "pfclose", "pfgets", "pfgetc", "pferror", "pfeof", "pclearerr", "pvfprintf",
-    "pfprintf", "pftell", "pfseek", "prewind", "pfflush", "pfwrite", "pfread",
-    "pf_convert_backslashes_to_forwardslashes", "pf_is_path_absolute",
-    // PFileWrapUNIX_OS_Specific.h
-    "pf_make_dir", "pf_change_dir", "pf_get_cwd",
-    // pcrc.h
-    "pcrcComputeData", "pcrcUpdateData", "pcrcComputeString", "pcrcCombine",
-    // pendian.h
-    "swap_byte_order",
-    // pcputimer.h
-    "PCPUTimerCreate", "PCPUTimerDestroy", "PCPUTimerStart", "PCPUTimerStop",
-    "PCPUTimerGetElapsed", "PCPUTimerReset",
-    // ptimestamp.h
-    "PTimeStampSet", "PTimeStampDiff",
-    // PStackSize.h
-    "PSTACK_SIZE_INIT", "PSTACK_SIZE_GET",
-    // pLastError.h
-    "printGetLastErrorInternal",
-    // version.h (made from version.h.in)
-    "DUV_PortableVersion", "DUV_PortableVersionString",
+#include "interface_functions.inc"
 };
-// clang-format on
 
 // Added by the toolchain's start files on some linkers, not by the library,
 // and the linker's symbol for the version node that the functions carry.
@@ -401,8 +353,9 @@ std::string declarations(const std::string& header) {
     return out;
 }
 
-// The list above is the one the headers declare, so a function added to a
-// header cannot go unchecked.
+// The build reads the list above line by line; this reads the headers
+// again as declarations, so that one it passes over (a declaration split
+// across lines, or not at a line's start) cannot go unchecked.
 TEST(Symbols, HeadersDeclareExactlyTheInterface) {
     const std::filesystem::path include = std::filesystem::path(DUV_SOURCE_DIR) / "portable/include";
     static const std::regex exported(R"(DUV_API[^;(]*?\b([A-Za-z_]\w*)\s*\()");
