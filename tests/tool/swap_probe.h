@@ -48,6 +48,8 @@ public:
     void Write(const std::string& data);
     void CloseInput();
     void Send(int signal);
+    // Whether it has ended, or ends within the time given.
+    bool EndsWithin(int milliseconds);
     // The exit status, or 128 + the number of the signal that ended it.
     int Wait();
 

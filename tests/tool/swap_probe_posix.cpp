@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,13 @@ extern char** environ;
 
 namespace swap_probe {
 
-const char* WhyNoSignals() { return nullptr; }
+const char* WhyNoSignals() {
+#ifdef DUV_TOOL_UNDER_VALGRIND
+    return "valgrind keeps the highest real-time signal for itself: duv never gets it";
+#else
+    return nullptr;
+#endif
+}
 
 const char* WhyNoPreload() {
 #ifdef DUV_SWAP_PROBE_PRELOAD
@@ -30,16 +37,28 @@ const char* WhyNoPreload() {
 #endif
 }
 
+namespace {
+
+// The words that start duv: more than its path when an emulator runs it.
+const char* const kCommand[] = {DUV_TOOL_COMMAND};
+constexpr bool kUnderEmulator = sizeof kCommand / sizeof kCommand[0] > 1;
+
+}  // namespace
+
 std::vector<Signal> EndingSignals() {
     std::vector<Signal> signals = {
         {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},     {"SIGABRT", SIGABRT},
         {"SIGPIPE", SIGPIPE}, {"SIGALRM", SIGALRM}, {"SIGTERM", SIGTERM},     {"SIGUSR1", SIGUSR1},
         {"SIGUSR2", SIGUSR2}, {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ},     {"SIGVTALRM", SIGVTALRM},
         {"SIGPROF", SIGPROF},
-#ifdef SIGPOLL
-        {"SIGPOLL", SIGPOLL},
-#endif
     };
+    // qemu-user keeps SIGPOLL and renumbers the real-time signals between
+    // the host and the program it runs: sent from outside, they do not
+    // arrive as themselves.
+    if (kUnderEmulator) return signals;
+#ifdef SIGPOLL
+    signals.push_back({"SIGPOLL", SIGPOLL});
+#endif
 #ifdef SIGRTMIN
     signals.push_back({"SIGRTMIN", SIGRTMIN});
     signals.push_back({"SIGRTMAX", SIGRTMAX});
@@ -103,7 +122,7 @@ Duv::Duv(const Launch& launch) : state_(std::make_unique<State>()) {
     const int fds[3] = {in[0], out, err[1]};
 
     // After the emulator's words in a cross build, as run_duv_posix.cpp does.
-    std::vector<std::string> words = {DUV_TOOL_COMMAND};
+    std::vector<std::string> words(std::begin(kCommand), std::end(kCommand));
     words.insert(words.end(), launch.args.begin(), launch.args.end());
     std::vector<char*> argv = Pointers(words);
     std::vector<std::string> environment = Environment(launch);
@@ -178,6 +197,22 @@ void Duv::CloseInput() {
 
 void Duv::Send(int signal) {
     if (started()) kill(state_->pid, signal);
+}
+
+bool Duv::EndsWithin(int milliseconds) {
+    for (int waited = 0; !state_->waited && started(); waited += 10) {
+        int status = 0;
+        const pid_t pid = waitpid(state_->pid, &status, WNOHANG);
+        if (pid == state_->pid) {
+            state_->waited = true;
+            state_->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else if (waited >= milliseconds) {
+            return false;
+        } else {
+            usleep(10000);
+        }
+    }
+    return true;
 }
 
 int Duv::Wait() {

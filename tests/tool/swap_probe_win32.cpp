@@ -17,6 +17,7 @@ bool Duv::started() const { return false; }
 void Duv::Write(const std::string&) {}
 void Duv::CloseInput() {}
 void Duv::Send(int) {}
+bool Duv::EndsWithin(int) { return true; }
 int Duv::Wait() { return -1; }
 
 }  // namespace swap_probe

@@ -146,6 +146,8 @@ TEST_F(DuvSwapTest, SignalThatEndsASwapRemovesItsTemporaryFileFirst) {
         swap_probe::Duv duv(SwapOfStandardInput());
         StartHalfWay(duv, std::string(1u << 20, 'x'));
         duv.Send(s.number);
+        // Should it go on, its input ends and the swap is made.
+        if (!duv.EndsWithin(10000)) duv.CloseInput();
         EXPECT_EQ(duv.Wait(), 128 + s.number) << s.name;
         EXPECT_EQ(Names(), std::set<std::string>{}) << s.name;
         for (const std::string& name : Names()) fs::remove(work_.file(name));

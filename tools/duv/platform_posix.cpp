@@ -264,7 +264,7 @@ bool CloseTemporary(PFile* stream) { return fclose(stream) == 0; }
 // From the rename on, the signals that would remove the temporary wait, and
 // they wait until the process ends: once renamed, the file is replaced, and
 // a signal must neither remove what is now the target nor end the process
-// with the status of a swap that did not happen.
+// with the status of a failure.
 bool ReplaceWith(const char* temp, const char* target, const FileKeep&) {
     const sigset_t ending = EndingSignals();
     sigset_t saved;
