@@ -3,7 +3,8 @@
 // 256-bit and 512-bit registers, and short strings found and reduced in
 // vector registers. Each kernel is compiled for the instructions it needs
 // by a target attribute, so the build stays portable; the table at the end
-// says which of them this processor has, from one reading of its features.
+// says which of them this processor has, and which it prefers, from one
+// reading of its features.
 #include <cpuid.h>
 #include <immintrin.h>
 
