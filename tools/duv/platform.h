@@ -120,7 +120,7 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep);
 void RemoveFile(const char* name);
 
 // The temporary file is no longer an interrupt's to remove: it has been
-// renamed, or is about to be removed. One temporary file at a time.
+// renamed or removed. One temporary file at a time.
 void ForgetTemporary();
 
 // ---- Reading one file in parallel parts ------------------------------

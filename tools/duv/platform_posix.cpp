@@ -249,8 +249,8 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
     if (fchmod(fd, keep.mode) != 0 || !(stream = fdopen(fd, "wb"))) {
         const int err = errno;
         close(fd);
-        ForgetTemporary();
         unlink(nameTemplate);
+        ForgetTemporary();
         errno = err;
         return nullptr;
     }

@@ -284,8 +284,9 @@ void Replacement::Discard() {
         stream_ = nullptr;
     }
     if (temp_) {
-        platform::ForgetTemporary();
+        // Removed before it is forgotten: a signal in between finds it gone.
         platform::RemoveFile(temp_);
+        platform::ForgetTemporary();
         free(temp_);
         temp_ = nullptr;
     }
