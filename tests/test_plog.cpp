@@ -7,8 +7,6 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "DUV_ReturnCode.h"
@@ -40,13 +38,6 @@ protected:
         return on;
     }
 };
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST_F(Log, WithoutLoggerErrorsGoToStderrAndMessagesNowhere) {
     StderrCapture err;
@@ -156,15 +147,11 @@ TEST_F(Log, ANulInTheMessageEndsTheLineBeforeItsNewline) {
     {
         duv_test::TempDir dir;
         const std::string path = dir.file("log.txt");
-        PFile* file = pfopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        PLogger* logger = nullptr;
-        ASSERT_EQ(PLogCreateFileLogger(file, &logger), DUV_SUCCESS);
-        ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
+        ASSERT_NO_FATAL_FAILURE(duv_test::InstallFileLogger(path));
         EXPECT_EQ(PLogError("a%cb", 0), 2);
         EXPECT_EQ(PLogMessage("next"), 5);
         ASSERT_EQ(PLogShutdown(), DUV_SUCCESS);
-        EXPECT_EQ(readAll(path), "a\nnext\n");
+        EXPECT_EQ(duv_test::ReadFile(path), "a\nnext\n");
     }
     ASSERT_EQ(PLogInit(&rec.logger, 0), DUV_SUCCESS);
     PLogError("a%cb", 0);
@@ -259,18 +246,14 @@ TEST_F(Log, ShutdownFlushesDestroysAndCanRepeatTheCycle) {
 TEST_F(Log, FileLoggerOnAFileFlushesEachLineAndClosesAtShutdown) {
     duv_test::TempDir dir;
     const std::string path = dir.file("log.txt");
-    PFile* file = pfopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
+    PFile* file = nullptr;
+    ASSERT_NO_FATAL_FAILURE(duv_test::InstallFileLogger(path, &file));
     const int fd = fileno(file);
-    PLogger* logger = nullptr;
-    ASSERT_EQ(PLogCreateFileLogger(file, &logger), DUV_SUCCESS);
-    ASSERT_NE(logger, nullptr);
-    ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
     EXPECT_EQ(PLogError("first %s", "line"), 11);
-    EXPECT_EQ(readAll(path), "first line\n") << "each line is flushed at once";
+    EXPECT_EQ(duv_test::ReadFile(path), "first line\n") << "each line is flushed at once";
     EXPECT_EQ(PLogMessage("second"), 7);
     EXPECT_EQ(PLogShutdown(), DUV_SUCCESS);
-    EXPECT_EQ(readAll(path), "first line\nsecond\n");
+    EXPECT_EQ(duv_test::ReadFile(path), "first line\nsecond\n");
     EXPECT_FALSE(duv_test::IsOpenDescriptor(fd)) << "the logger closed its stream";
 }
 

@@ -10,10 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +19,6 @@
 #include "ArrayList.h"
 #include "ArrayListImpl.h"
 #include "LCHAR.h"
-#include "PFileWrap.h"
 #include "capture.h"
 #include "pcputimer.h"
 #include "pcrc.h"
@@ -255,24 +252,13 @@ void ExpectWholeLines(const std::vector<std::string>& lines) {
     for (const auto& [key, count] : seen) EXPECT_EQ(count, 1) << key.first << "/" << key.second;
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return duv_test::SplitLines(s.str());
-}
-
 TEST(Threads, FileLoggerKeepsEveryLineWhole) {
     duv_test::TempDir dir;
     const std::string path = dir.file("log.txt");
-    PFile* file = pfopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    PLogger* logger = nullptr;
-    ASSERT_EQ(PLogCreateFileLogger(file, &logger), DUV_SUCCESS);
-    ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(duv_test::InstallFileLogger(path));
     ExpectAllWell(RunOnThreads(LogWork));
     ASSERT_EQ(PLogShutdown(), DUV_SUCCESS);  // closes the file
-    ExpectWholeLines(ReadLines(path));
+    ExpectWholeLines(duv_test::SplitLines(duv_test::ReadFile(path)));
 }
 
 TEST(Threads, StandardErrorKeepsEveryLineWhole) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "capture.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -67,6 +68,16 @@ std::vector<std::string> SplitLines(const std::string& text) {
         start = nl + 1;
     }
     return out;
+}
+
+void InstallFileLogger(const std::string& path, PFile** file) {
+    PFile* opened = pfopen(path.c_str(), "wb");
+    ASSERT_NE(opened, nullptr) << path;
+    PLogger* logger = nullptr;
+    ASSERT_EQ(PLogCreateFileLogger(opened, &logger), DUV_SUCCESS);
+    ASSERT_NE(logger, nullptr);
+    ASSERT_EQ(PLogInit(logger, 0), DUV_SUCCESS);
+    if (file) *file = opened;
 }
 
 namespace {

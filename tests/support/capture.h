@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PFileWrap.h"
 #include "plog.h"
 #include "tempdir.h"
 
@@ -49,6 +50,12 @@ private:
 
 // Splits text at newlines; a last line without one is kept.
 std::vector<std::string> SplitLines(const std::string& text);
+
+// Opens path for writing and installs a file logger over it at level 0; the
+// facility owns the file from then on and PLogShutdown closes it. Where
+// file is given it receives the stream. A step that fails fails the test:
+// call it under ASSERT_NO_FATAL_FAILURE.
+void InstallFileLogger(const std::string& path, PFile** file = nullptr);
 
 // A caller-built logger that keeps every text its printf slot receives.
 // The facility destroys an installed logger at PLogShutdown; this one's

@@ -23,4 +23,7 @@ private:
     std::string path_;
 };
 
+// The whole of a file, byte for byte; empty where it cannot be read.
+std::string ReadFile(const std::string& path);
+
 }  // namespace duv_test
