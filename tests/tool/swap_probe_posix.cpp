@@ -61,7 +61,9 @@ std::vector<Signal> EndingSignals() {
 #endif
 #ifdef SIGRTMIN
     signals.push_back({"SIGRTMIN", SIGRTMIN});
-    signals.push_back({"SIGRTMAX", SIGRTMAX});
+    // SIGRTMAX itself valgrind keeps for its own use in a test program run
+    // under it.
+    signals.push_back({"SIGRTMAX-1", SIGRTMAX - 1});
 #endif
     return signals;
 }
