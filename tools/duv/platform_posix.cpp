@@ -138,6 +138,7 @@ namespace {
 
 // The temporary file being written, for the signal handler to remove.
 std::atomic<const char*> pendingTemp{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "a signal handler may use only lock-free atomics");
 
 // The signals whose default ends the process and that another process, the
 // terminal or the system may send at any moment. Those of a fault of the
