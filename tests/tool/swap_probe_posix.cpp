@@ -21,13 +21,7 @@ extern char** environ;
 
 namespace swap_probe {
 
-const char* WhyNoSignals() {
-#ifdef DUV_TOOL_UNDER_VALGRIND
-    return "valgrind keeps the highest real-time signal for itself: duv never gets it";
-#else
-    return nullptr;
-#endif
-}
+const char* WhyNoSignals() { return nullptr; }
 
 const char* WhyNoPreload() {
 #ifdef DUV_SWAP_PROBE_PRELOAD
