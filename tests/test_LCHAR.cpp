@@ -13,6 +13,7 @@
 #include <limits>
 #include <regex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "DUV_ReturnCode.h"
@@ -595,6 +596,23 @@ struct ParseCase {
     int64_t value;
 };
 
+// Parses text with lstrtoi (Result int32_t) or lstrtoui (uint32_t) into a
+// result that holds kUnwritten, and checks the code and what is left there.
+template <class Result, class Expected>
+void expectParsed(const char* text, int32_t radix, DUV_ReturnCode rc, Expected value) {
+    Result out = static_cast<Result>(kUnwritten);
+    const char* parser = "lstrtoui";
+    DUV_ReturnCode got;
+    if constexpr (std::is_signed_v<Result>) {
+        parser = "lstrtoi";
+        got = lstrtoi(text, &out, radix);
+    } else {
+        got = lstrtoui(text, &out, radix);
+    }
+    EXPECT_EQ(got, rc) << parser << " '" << text << "' radix " << radix;
+    EXPECT_EQ(out, value) << parser << " '" << text << "' radix " << radix;
+}
+
 TEST(LCHARParse, SignedTakesTheWholeNumberAndSaturatesAt32Bits) {
     const ParseCase cases[] = {
         {"42", 10, DUV_SUCCESS, 42},
@@ -648,11 +666,7 @@ TEST(LCHARParse, SignedTakesTheWholeNumberAndSaturatesAt32Bits) {
         {"2147483648", 0, DUV_SUCCESS, kMax},
         {"-2147483649", 0, DUV_SUCCESS, kMin},
     };
-    for (const ParseCase& c : cases) {
-        int32_t value = static_cast<int32_t>(kUnwritten);
-        EXPECT_EQ(lstrtoi(c.text, &value, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(value, c.value) << "'" << c.text << "' radix " << c.radix;
-    }
+    for (const ParseCase& c : cases) expectParsed<int32_t>(c.text, c.radix, c.rc, c.value);
 }
 
 TEST(LCHARParse, UnsignedNegatesModulo32BitsAndSaturatesTheMagnitude) {
@@ -687,11 +701,7 @@ TEST(LCHARParse, UnsignedNegatesModulo32BitsAndSaturatesTheMagnitude) {
         {"-", 10, DUV_INVALID_ARGUMENT, 0},
         {"42", 37, DUV_INVALID_ARGUMENT, 0},
     };
-    for (const ParseCase& c : cases) {
-        uint32_t value = static_cast<uint32_t>(kUnwritten);
-        EXPECT_EQ(lstrtoui(c.text, &value, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(value, c.value) << "'" << c.text << "' radix " << c.radix;
-    }
+    for (const ParseCase& c : cases) expectParsed<uint32_t>(c.text, c.radix, c.rc, c.value);
 }
 
 // The edges of reading the digits, each read by both parsers: long runs of
@@ -740,12 +750,8 @@ TEST(LCHARParse, LongRunsSignsAndPrefixes) {
         {"00", 0, DUV_SUCCESS, 0, 0},
     };
     for (const Case& c : cases) {
-        int32_t i = static_cast<int32_t>(kUnwritten);
-        uint32_t u = static_cast<uint32_t>(kUnwritten);
-        EXPECT_EQ(lstrtoi(c.text, &i, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(i, c.signedValue) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(lstrtoui(c.text, &u, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(u, c.unsignedValue) << "'" << c.text << "' radix " << c.radix;
+        expectParsed<int32_t>(c.text, c.radix, c.rc, c.signedValue);
+        expectParsed<uint32_t>(c.text, c.radix, c.rc, c.unsignedValue);
     }
 }
 
@@ -767,36 +773,60 @@ TEST(LCHARParse, NoBinaryPrefixInAnyRadix) {
         {"0x1b", 0, DUV_SUCCESS, 27},
     };
     for (const ParseCase& c : cases) {
-        int32_t i = static_cast<int32_t>(kUnwritten);
-        uint32_t u = static_cast<uint32_t>(kUnwritten);
-        EXPECT_EQ(lstrtoi(c.text, &i, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(i, c.value) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(lstrtoui(c.text, &u, c.radix), c.rc) << "'" << c.text << "' radix " << c.radix;
-        EXPECT_EQ(u, static_cast<uint32_t>(c.value)) << "'" << c.text << "' radix " << c.radix;
+        expectParsed<int32_t>(c.text, c.radix, c.rc, c.value);
+        expectParsed<uint32_t>(c.text, c.radix, c.rc, static_cast<uint32_t>(c.value));
     }
+}
+
+// Each parser behind one signature, for a table over all of them.
+using Parse = double (*)(const char*, DUV_ReturnCode*);
+
+template <int32_t radix>
+double parseSigned(const char* s, DUV_ReturnCode* rc) {
+    int32_t v = static_cast<int32_t>(kUnwritten);
+    *rc = lstrtoi(s, &v, radix);
+    return static_cast<double>(v);
+}
+
+template <int32_t radix>
+double parseUnsigned(const char* s, DUV_ReturnCode* rc) {
+    uint32_t v = static_cast<uint32_t>(kUnwritten);
+    *rc = lstrtoui(s, &v, radix);
+    return static_cast<double>(v);
+}
+
+double parseBoolean(const char* s, DUV_ReturnCode* rc) {
+    int v = -1;
+    *rc = lstrtob(s, &v);
+    return static_cast<double>(v);
+}
+
+double parseReal(const char* s, DUV_ReturnCode* rc) {
+    float v = 7.0f;
+    *rc = lstrtof(s, &v);
+    return static_cast<double>(v);
 }
 
 // Results come back as codes, so no parser leaves ERANGE (or clears the
 // caller's errno), in range or out of it.
 TEST(LCHARParse, EveryParserLeavesErrnoAsTheCallerHadIt) {
-    int32_t i = 0;
-    uint32_t u = 0;
-    float f = 0;
-    int b = 0;
+    const struct {
+        const char* name;
+        Parse parse;
+    } parsers[] = {
+        {"lstrtoi", parseSigned<10>},
+        {"lstrtoui", parseUnsigned<0>},
+        {"lstrtof", parseReal},
+        {"lstrtob", parseBoolean},
+    };
     for (const char* text : {"99999999999999999999999", "-99999999999999999999999", "1e999", "1e-999", "7"}) {
         for (int before : {0, EDOM}) {
-            errno = before;
-            lstrtoi(text, &i, 10);
-            EXPECT_EQ(errno, before) << "lstrtoi '" << text << "'";
-            errno = before;
-            lstrtoui(text, &u, 0);
-            EXPECT_EQ(errno, before) << "lstrtoui '" << text << "'";
-            errno = before;
-            lstrtof(text, &f);
-            EXPECT_EQ(errno, before) << "lstrtof '" << text << "'";
-            errno = before;
-            lstrtob(text, &b);
-            EXPECT_EQ(errno, before) << "lstrtob '" << text << "'";
+            for (const auto& p : parsers) {
+                errno = before;
+                DUV_ReturnCode rc = DUV_SUCCESS;
+                p.parse(text, &rc);
+                EXPECT_EQ(errno, before) << p.name << " '" << text << "'";
+            }
         }
     }
 }
@@ -858,23 +888,6 @@ TEST(LCHARParse, ErrnoSurvivesALogLineThatCannotBeWritten) {
     if (failingTargets == 0) GTEST_SKIP() << "this C runtime's standard error takes every write here, full or closed";
 }
 
-// Each parser behind one signature, for a table over all of them.
-using Parse = double (*)(const char*, DUV_ReturnCode*);
-
-template <int32_t radix>
-double parseSigned(const char* s, DUV_ReturnCode* rc) {
-    int32_t v = static_cast<int32_t>(kUnwritten);
-    *rc = lstrtoi(s, &v, radix);
-    return static_cast<double>(v);
-}
-
-template <int32_t radix>
-double parseUnsigned(const char* s, DUV_ReturnCode* rc) {
-    uint32_t v = static_cast<uint32_t>(kUnwritten);
-    *rc = lstrtoui(s, &v, radix);
-    return static_cast<double>(v);
-}
-
 // An ERANGE left over from the caller's last call is not this parse's
 // overflow: a parser that read errno without clearing it first would give
 // 4294967295 for "7", and true for "0". Decimal and other radices, since
@@ -891,16 +904,6 @@ TEST(LCHARParse, ResultsDoNotDependOnTheCallersErrno) {
     const Parse signed16 = parseSigned<16>;
     const Parse unsigned10 = parseUnsigned<10>;
     const Parse unsigned0 = parseUnsigned<0>;
-    const Parse boolean = [](const char* s, DUV_ReturnCode* rc) {
-        int v = -1;
-        *rc = lstrtob(s, &v);
-        return static_cast<double>(v);
-    };
-    const Parse real = [](const char* s, DUV_ReturnCode* rc) {
-        float v = 7.0f;
-        *rc = lstrtof(s, &v);
-        return static_cast<double>(v);
-    };
     const Case cases[] = {
         {"lstrtoi/10", signed10, "7", DUV_SUCCESS, 7},
         {"lstrtoi/10", signed10, "-7", DUV_SUCCESS, -7},
@@ -913,10 +916,10 @@ TEST(LCHARParse, ResultsDoNotDependOnTheCallersErrno) {
         {"lstrtoui/0", unsigned0, "7", DUV_SUCCESS, 7},
         {"lstrtoui/0", unsigned0, "0x7", DUV_SUCCESS, 7},
         {"lstrtoui/0", unsigned0, "-1", DUV_SUCCESS, kUMax},
-        {"lstrtob", boolean, "0", DUV_SUCCESS, 0},
-        {"lstrtob", boolean, "7", DUV_SUCCESS, 1},
-        {"lstrtof", real, "7", DUV_SUCCESS, 7},
-        {"lstrtof", real, "1e39", DUV_SUCCESS, std::numeric_limits<float>::infinity()},
+        {"lstrtob", parseBoolean, "0", DUV_SUCCESS, 0},
+        {"lstrtob", parseBoolean, "7", DUV_SUCCESS, 1},
+        {"lstrtof", parseReal, "7", DUV_SUCCESS, 7},
+        {"lstrtof", parseReal, "1e39", DUV_SUCCESS, std::numeric_limits<float>::infinity()},
     };
     for (int before : {0, ERANGE, EDOM, EINVAL}) {
         for (const Case& c : cases) {
