@@ -13,7 +13,10 @@
 # aarch64: bytes per cycle of the PMULL and slicing loops, and the one's
 # over the other's. x86-64: cycles per 64 bytes of the 512-bit path's main
 # loop and of its one pass, in the bytes' order and in the bits' order
-# (GFNI), and of the 256-bit path's main loop.
+# (GFNI), and of the 256-bit path's main loop; and whole calls of 64 bytes
+# to 1 KiB, each size fixed at build time so that the compiler unrolls the
+# call into straight code: the cycles of one call by itself (its latency)
+# and per call over a hundred in a row (its throughput).
 #
 # CXX_AARCH64 and CXX_X86_64 name the compilers (default
 # aarch64-linux-gnu-g++ and g++), LLVM_MCA the model (default llvm-mca-19;
@@ -58,10 +61,11 @@ loop() {
     [ -s "$2" ] || { echo "no loop found in $1" >&2; exit 1; }
 }
 
-# Cycles per iteration of the loop in $1 on model $2 of triple $3.
+# Cycles per iteration of the loop in $1 on model $2 of triple $3, over
+# $4 iterations (1000 unless given).
 cycles() {
     # shellcheck disable=SC2086 # LLVM_MCA may be a command with arguments
-    $mca -mtriple="$3" -mcpu="$2" -iterations=1000 <"$1" |
+    $mca -mtriple="$3" -mcpu="$2" -iterations="${4:-1000}" <"$1" 2>/dev/null |
         awk '/^Iterations:/ { i = $2 } /^Total Cycles:/ { c = $3 } END { printf "%.2f", c / i }'
 }
 
@@ -98,7 +102,9 @@ x86_64() {
     # iteration with two.
     for order in Bytes Bits; do
         loop "updateFoldedWide[^:]*${order}E[^:]*part" "$work/main-$order.s" vpclmulqdq "" "$work/x64.s"
-        loop "updateFoldedWide[^:]*${order}E[^.:]*m" "$work/pass-$order.s" vpclmulqdq 2 "$work/x64.s"
+        # The one pass, inlined or not.
+        loop "(updateFoldedWide|updateWideOnePass)[^:]*${order}E[^.:]*m" "$work/pass-$order.s" vpclmulqdq 2 \
+            "$work/x64.s"
     done
     loop updateFoldedMid "$work/main-256.s" vpclmulqdq "" "$work/x64.s"
     for f in main-Bytes pass-Bytes main-Bits pass-Bits main-256; do
@@ -114,6 +120,39 @@ x86_64() {
             awk -v c="$c" -v per="${f#*:}" 'BEGIN { printf " %10.2f", c / per }'
         done
         echo
+    done
+
+    # One TU with the family source and a function per kernel and size.
+    {
+        echo '#include "arch/x86_64/crc_x86_64.cpp"'
+        for n in 64 128 256 512 1024; do
+            echo "PCRC_WIDE_TARGET uint32_t bytes$n(uint32_t c, const unsigned char* p) {"
+            echo "    return pcrc::updateWideOnePass<pcrc::Bytes>(c, p, $n); }"
+            echo "PCRC_WIDE_TARGET uint32_t bits$n(uint32_t c, const unsigned char* p) {"
+            echo "    return pcrc::updateWideOnePass<pcrc::Bits>(c, p, $n); }"
+            echo "PCRC_WIDE_TARGET uint32_t mid$n(uint32_t c, const unsigned char* p) {"
+            echo "    return pcrc::updateFoldedMid(c, p, $n); }"
+        done
+    } >"$work/calls.cpp"
+    $cxx -std=c++20 -O3 -DNDEBUG -Iportable/src -S "$work/calls.cpp" -o "$work/calls.s"
+    printf '
+one call, cycles alone / per call of a hundred
+%-16s %6s %14s %14s %14s
+' model bytes         "512 pass" "gfni pass" "256 path"
+    for cpu in $cpus; do
+        for n in 64 128 256 512 1024; do
+            printf '%-16s %6s' "$cpu" "$n"
+            for kernel in bytes bits mid; do
+                awk -v fn="$kernel$n" '$0 ~ "^_Z[0-9]*" fn "jPKh:$" { inside = 1; next }
+                    inside && /^\t\.size/ { exit }
+                    inside && !/^\t\./ && !/^[ \t]*#/ && !/^\./ { print }' "$work/calls.s" >"$work/call.s"
+                [ -s "$work/call.s" ] || { echo "no function $kernel$n" >&2; exit 1; }
+                alone=$(cycles "$work/call.s" "$cpu" x86_64 1)
+                many=$(cycles "$work/call.s" "$cpu" x86_64 100)
+                printf ' %14s' "$alone / $many"
+            done
+            echo
+        done
     done
 }
 

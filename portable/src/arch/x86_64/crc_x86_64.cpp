@@ -345,6 +345,7 @@ inline constexpr auto mirroredToEndTable = [] {
 // round: the CRC on either vendor").
 struct Bytes {
     static constexpr size_t shortest = 64;
+    static constexpr size_t onePassFrom = shortest;
     static constexpr const LaneMultipliers* toEnd = toEndTable.data();
     static constexpr LaneMultipliers block = {foldBy(8 * kWideBlock).low, foldBy(8 * kWideBlock).high};
     PCRC_WIDE_TARGET static __m512i arrange(__m512i x) { return reverseLanes(x); }
@@ -352,9 +353,12 @@ struct Bytes {
 };
 
 struct Bits {
-    // On Intel's processors the 256-bit path measured faster at 64 bytes,
-    // and the mirror adds two steps to the end of every input.
+    // On Intel's processors the 256-bit path measured faster at 64 bytes;
+    // and the mirror adds two steps to the end of every input, which the
+    // model puts ahead of the one pass's savings only from 1 KiB: below,
+    // the one pass runs in the bytes' order.
     static constexpr size_t shortest = 128;
+    static constexpr size_t onePassFrom = 1024;
     static constexpr const LaneMultipliers* toEnd = mirroredToEndTable.data();
     static constexpr LaneMultipliers block = mirrored(Bytes::block);
     PCRC_WIDE_TARGET static __m512i arrange(__m512i x) { return mirrorBytes(x); }
@@ -422,6 +426,7 @@ PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p
 template <class Order>
 PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
     if (n < Order::shortest) return updateFoldedMid(crc, p, n);
+    if (n < Order::onePassFrom) return updateWideOnePass<Bytes>(crc, p, n);
     if (n < kWideBreakEven) return updateWideOnePass<Order>(crc, p, n);
 
     // Every load starts on a 64-byte boundary, the first at or before p.
