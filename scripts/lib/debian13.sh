@@ -131,6 +131,7 @@ debian13_make() {
 debian13_install() {
     missing=
     for p in $debian13_packages; do
+        # shellcheck disable=SC2016 # dpkg-query's own field syntax
         debian13_chroot dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
             missing="$missing $p"
     done

@@ -21,7 +21,9 @@ windows_install_check() {
     # A static link as the toolchain's programs are linked: -static and
     # what the toolchain's driver would leave out of it.
     win_link_static=$(cache_value "$shared_tree" CMAKE_EXE_LINKER_FLAGS)
-    [ -n "$win_cc" ] && [ -n "$win_crt" ] || fail "$shared_tree was not configured with a mingw-w64 toolchain"
+    if [ -z "$win_cc" ] || [ -z "$win_crt" ]; then
+        fail "$shared_tree was not configured with a mingw-w64 toolchain"
+    fi
     # Both kinds go into one prefix; duv.exe is the shared build's and finds
     # the DLL beside it.
     cmake --install "$static_tree" --prefix "$work/staged" >/dev/null
@@ -41,8 +43,8 @@ windows_install_check() {
     # library's DLL besides: the compiler's runtime is linked into each.
     for f in "$prefix/bin/libDUV_Portable.dll" "$prefix/bin/duv.exe"; do
         others=$(windows_imports "$f" |
-            grep -vE "^(kernel32|user32|advapi32|libduv_portable|$win_crt)\\.dll\$" || true)
-        [ -z "$others" ] || fail "$(basename "$f") needs $(echo $others)"
+            grep -vE "^(kernel32|user32|advapi32|libduv_portable|$win_crt)\\.dll\$" | tr '\n' ' ' || true)
+        [ -z "$others" ] || fail "$(basename "$f") needs $others"
     done
     windows_imports "$prefix/bin/duv.exe" | grep -qx libduv_portable.dll ||
         fail "duv.exe does not use the DLL"

@@ -26,4 +26,4 @@ wine_stop() {
 
 # A Windows path list entry for a directory of this machine: Wine's drive Z:
 # is the root of the file system.
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+windows_path() { printf 'Z:%s' "$1" | tr / '\134'; }
