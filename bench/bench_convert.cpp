@@ -117,6 +117,46 @@ void lultostr_snprintf(benchmark::State& state) {
     writeUnsigned(state, [format](char* b, uint32_t v) { std::snprintf(b, 16, format, static_cast<unsigned>(v)); });
 }
 
+// The same draw over 4M values, too many for a branch predictor to learn
+// the lengths of. Over the 4,096 values cycled above, some processors learn
+// the length of every value, and a writer that branches once per digit
+// then never mispredicts, which no stream of real numbers allows.
+constexpr size_t kUnlearnedInputs = size_t{1} << 22;
+
+const std::vector<uint32_t>& unlearnedValues() {
+    static const std::vector<uint32_t> v = [] {
+        std::mt19937 rng(8);
+        std::vector<uint32_t> out(kUnlearnedInputs);
+        for (auto& x : out) x = static_cast<uint32_t>(rng()) >> (rng() % 32);
+        return out;
+    }();
+    return v;
+}
+
+template <typename Write>
+void writeUnlearned(benchmark::State& state, Write write) {
+    const auto& v = unlearnedValues();
+    char buffer[16];
+    size_t i = 0;
+    for (auto _ : state) {
+        write(buffer, v[i++ & (kUnlearnedInputs - 1)]);
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void lultostrUnlearned_duv(benchmark::State& state) {
+    const uint32_t radix = radixOf(state);
+    writeUnlearned(state, [radix](char* b, uint32_t v) {
+        uint32_t length = 16;
+        lultostr(v, b, &length, radix);
+    });
+}
+void lultostrUnlearned_toChars(benchmark::State& state) {
+    const int radix = static_cast<int>(radixOf(state));
+    writeUnlearned(state, [radix](char* b, uint32_t v) { *std::to_chars(b, b + 15, v, radix).ptr = '\0'; });
+}
+
 // The radix is the benchmark's argument: 10 takes the library's own decimal
 // reader, 16 the C library's conversion behind the library's checks.
 template <typename Parse>
@@ -187,6 +227,8 @@ BENCHMARK(litostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.litostr/snprintf");
 BENCHMARK(lultostr_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr/duv");
 BENCHMARK(lultostr_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr/std::to_chars");
 BENCHMARK(lultostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.lultostr/snprintf");
+BENCHMARK(lultostrUnlearned_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/duv");
+BENCHMARK(lultostrUnlearned_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/std::to_chars");
 BENCHMARK(lstrtoi_duv)->Arg(10)->Arg(16)->Name("Convert.lstrtoi/duv");
 BENCHMARK(lstrtoi_strtol)->Arg(10)->Arg(16)->Name("Convert.lstrtoi/strtol");
 BENCHMARK(lstrcasecmp_duv)->Name("Convert.lstrcasecmp/duv");
