@@ -145,6 +145,22 @@ void writeUnlearned(benchmark::State& state, Write write) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The signed values as signedValue makes them from the draw.
+void litostrUnlearned_duv(benchmark::State& state) {
+    const uint32_t radix = radixOf(state);
+    writeUnlearned(state, [radix](char* b, uint32_t v) {
+        uint32_t length = 16;
+        const auto half = static_cast<int32_t>(v >> 1);
+        litostr((v & 1) ? -half : half, b, &length, radix);
+    });
+}
+void litostrUnlearned_toChars(benchmark::State& state) {
+    writeUnlearned(state, [](char* b, uint32_t v) {
+        const auto half = static_cast<int32_t>(v >> 1);
+        *std::to_chars(b, b + 15, (v & 1) ? -half : half).ptr = '\0';
+    });
+}
+
 void lultostrUnlearned_duv(benchmark::State& state) {
     const uint32_t radix = radixOf(state);
     writeUnlearned(state, [radix](char* b, uint32_t v) {
@@ -227,6 +243,8 @@ BENCHMARK(litostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.litostr/snprintf");
 BENCHMARK(lultostr_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr/duv");
 BENCHMARK(lultostr_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr/std::to_chars");
 BENCHMARK(lultostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.lultostr/snprintf");
+BENCHMARK(litostrUnlearned_duv)->Arg(10)->Name("Convert.litostr.unlearned/duv");
+BENCHMARK(litostrUnlearned_toChars)->Arg(10)->Name("Convert.litostr.unlearned/std::to_chars");
 BENCHMARK(lultostrUnlearned_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/duv");
 BENCHMARK(lultostrUnlearned_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/std::to_chars");
 BENCHMARK(lstrtoi_duv)->Arg(10)->Arg(16)->Name("Convert.lstrtoi/duv");
