@@ -77,6 +77,7 @@ compare "1 GiB, in the page cache" "$big" 1
 compare "1 KiB, 100 runs" "$small" 100
 if [ -x /usr/bin/time ]; then
     for tool in "$duv crc" cksum; do
+        # shellcheck disable=SC2086 # the pinning and "duv crc" are words to split
         kib=$(/usr/bin/time -f %M $pin $tool "$big" 2>&1 >/dev/null)
         echo "peak memory over 1 GiB, ${tool##*/}: $kib KiB"
     done
