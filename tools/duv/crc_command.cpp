@@ -2,7 +2,6 @@
 // duv crc: the CRC-32 and size of each file, one line each, and the check
 // of files against such lines.
 #include <errno.h>
-#include <getopt.h>
 #include <inttypes.h>
 #include <stdlib.h>
 #include <string.h>
@@ -446,27 +445,26 @@ struct CheckOnly {
 
 int RunCrc(int argc, char** argv) {
     enum : int { kTag = 256, kQuiet, kStatus, kStrict, kIgnoreMissing };
-    static const option kOptions[] = {{"algorithm", required_argument, nullptr, 'a'},
-                                      {"check", no_argument, nullptr, 'c'},
-                                      {"help", no_argument, nullptr, 'h'},
-                                      {"tag", no_argument, nullptr, kTag},
-                                      {"zero", no_argument, nullptr, 'z'},
-                                      {"quiet", no_argument, nullptr, kQuiet},
-                                      {"status", no_argument, nullptr, kStatus},
-                                      {"strict", no_argument, nullptr, kStrict},
-                                      {"warn", no_argument, nullptr, 'w'},
-                                      {"ignore-missing", no_argument, nullptr, kIgnoreMissing},
-                                      {nullptr, 0, nullptr, 0}};
+    static constexpr Option kOptions[] = {{"algorithm", 'a', true},
+                                          {"check", 'c', false},
+                                          {"help", 'h', false},
+                                          {"tag", kTag, false},
+                                          {"zero", 'z', false},
+                                          {"quiet", kQuiet, false},
+                                          {"status", kStatus, false},
+                                          {"strict", kStrict, false},
+                                          {"warn", 'w', false},
+                                          {"ignore-missing", kIgnoreMissing, false}};
     Options options;
     bool strict = false;
-    opterr = 0;
-    optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":a:chzw", kOptions, nullptr)) != -1;) {
+    OptionReader reader("crc", argc, argv, kOptions);
+    for (int c; (c = reader.Next()) != OptionReader::kEnd;) {
         switch (c) {
+        case OptionReader::kError: return kExitUsage;
         case 'a':
-            if (!ParseAlgorithm(optarg, &options.algorithm)) {
+            if (!ParseAlgorithm(reader.value(), &options.algorithm)) {
                 return ReportUsageError("crc", "unknown algorithm '%s': use mpeg2 or bzip2",
-                                        optarg);
+                                        reader.value());
             }
             break;
         case 'c': options.check = true; break;
@@ -481,8 +479,6 @@ int RunCrc(int argc, char** argv) {
         case kStrict: strict = true; break;
         case 'w': options.warn = true; break;
         case kIgnoreMissing: options.ignoreMissing = true; break;
-        default:
-            return ReportBadOption("crc", c, optopt, argv[optind - 1]);
         }
     }
     const CheckOnly checkOnly[] = {{options.quiet, "--quiet"},
@@ -499,10 +495,11 @@ int RunCrc(int argc, char** argv) {
 
     bool (*const each)(const char*, const Options&) = options.check ? CheckList : ChecksumArgument;
     int status = kExitOk;
-    if (optind == argc) {
+    const int first = reader.operands();
+    if (first == argc) {
         if (!each("-", options)) status = kExitDataError;
     }
-    for (int i = optind; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         if (!each(argv[i], options)) status = kExitDataError;
     }
     return FinishOutput(status);

@@ -3,7 +3,6 @@
 // streaming it in blocks that hold whole items, into a temporary file that
 // replaces the result only when all of it is written.
 #include <errno.h>
-#include <getopt.h>
 #include <inttypes.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,7 +13,12 @@
 namespace duv_tool {
 namespace {
 
-constexpr char kSwapHelp[] =
+// Largest item: a block then holds at least one whole item.
+constexpr uint32_t kMaxItemSize = static_cast<uint32_t>(kBlockSize);
+
+// The help, in two parts around the largest size, which it takes from
+// kMaxItemSize.
+constexpr char kSwapHelpToSize[] =
     "Usage: duv swap -s SIZE [-o OUT] FILE\n"
     "Reverse the order of the bytes within every SIZE-byte item of FILE, in\n"
     "place or into OUT. The length of FILE must be a multiple of SIZE. The\n"
@@ -25,15 +29,18 @@ constexpr char kSwapHelp[] =
     "standard output, which takes the result as it is made: a failure\n"
     "part-way leaves there what was written.\n"
     "\n"
-    "  -s, --size=SIZE  bytes per item, 2 to 1048576\n"
+    "  -s, --size=SIZE  bytes per item, 2 to ";
+constexpr char kSwapHelpFromSize[] =
+    "\n"
     "  -o, --output=OUT write the result to OUT instead of replacing FILE\n"
     "  -h, --help       show this help and exit\n"
     "\n"
     "Exit status: 0 on success, 1 when FILE cannot be read or swapped or the\n"
     "result cannot be written, 2 for a bad option, size or argument.\n";
 
-// Largest item: a block then holds at least one whole item.
-constexpr uint32_t kMaxItemSize = static_cast<uint32_t>(kBlockSize);
+void PrintSwapHelp() {
+    pfprintf(stdout, "%s%" PRIu32 "%s", kSwapHelpToSize, kMaxItemSize, kSwapHelpFromSize);
+}
 
 // A size is plain decimal digits, nothing else, from 2 to kMaxItemSize.
 bool ParseSize(const char* text, uint32_t* size) {
@@ -78,7 +85,7 @@ bool ResolveTarget(const char* name, Target* target) {
         return false;
     }
     if (!target->path) {
-        target->path = strdup(name);
+        target->path = CopyText(name);
         if (!target->path) {
             ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
             return false;
@@ -143,38 +150,35 @@ bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32
 }  // namespace
 
 int RunSwap(int argc, char** argv) {
-    static const option kOptions[] = {{"size", required_argument, nullptr, 's'},
-                                      {"output", required_argument, nullptr, 'o'},
-                                      {"help", no_argument, nullptr, 'h'},
-                                      {nullptr, 0, nullptr, 0}};
+    static constexpr Option kOptions[] = {
+        {"size", 's', true}, {"output", 'o', true}, {"help", 'h', false}};
     uint32_t size = 0;
     const char* out = nullptr;
-    opterr = 0;
-    optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":s:o:h", kOptions, nullptr)) != -1;) {
+    OptionReader reader("swap", argc, argv, kOptions);
+    for (int c; (c = reader.Next()) != OptionReader::kEnd;) {
         switch (c) {
+        case OptionReader::kError: return kExitUsage;
         case 's':
-            if (!ParseSize(optarg, &size)) {
+            if (!ParseSize(reader.value(), &size)) {
                 return ReportUsageError("swap", "bad size '%s': give a whole number from 2 to %" PRIu32,
-                                        optarg, kMaxItemSize);
+                                        reader.value(), kMaxItemSize);
             }
             break;
         case 'o':
-            out = optarg;
+            out = reader.value();
             break;
         case 'h':
-            PrintText(kSwapHelp);
+            PrintSwapHelp();
             return FinishOutput(kExitOk);
-        default:
-            return ReportBadOption("swap", c, optopt, argv[optind - 1]);
         }
     }
+    const int first = reader.operands();
     if (size == 0) return ReportUsageError("swap", "missing -s SIZE");
-    if (optind == argc) return ReportUsageError("swap", "missing FILE");
-    if (argc - optind > 1) {
-        return ReportUsageError("swap", "one FILE at a time, not also '%s'", argv[optind + 1]);
+    if (first == argc) return ReportUsageError("swap", "missing FILE");
+    if (argc - first > 1) {
+        return ReportUsageError("swap", "one FILE at a time, not also '%s'", argv[first + 1]);
     }
-    const char* file = argv[optind];
+    const char* file = argv[first];
     const bool fromStdin = strcmp(file, "-") == 0;
     if (fromStdin && !out) {
         return ReportUsageError("swap", "standard input cannot be swapped in place: give -o OUT");

@@ -132,21 +132,11 @@ int ReportUsageError(const char* command, const char* format, ...) {
     return kExitUsage;
 }
 
-int ReportBadOption(const char* command, int result, int optopt, const char* text) {
-    // getopt_long names a known long option given a value it does not take
-    // by its short letter; the user wrote the long name. It returns '?' for
-    // it in glibc and ':' in the BSD getopt of mingw-w64, so the value
-    // written with '=' decides, before ':' is read as a missing value.
-    const bool isLong = strncmp(text, "--", 2) == 0;
-    const char* equals = isLong ? strchr(text, '=') : nullptr;
-    if (optopt != 0 && equals) {
-        return ReportUsageError(command, "option '%.*s' takes no value",
-                                static_cast<int>(equals - text), text);
-    }
-    if (result == ':') return ReportUsageError(command, "option '%s' needs a value", text);
-    if (isLong) return ReportUsageError(command, "unknown option '%s'", text);
-    if (optopt != 0) return ReportUsageError(command, "unknown option '-%c'", optopt);
-    return ReportUsageError(command, "unknown option '%s'", text);
+char* CopyText(const char* text) {
+    const size_t size = strlen(text) + 1;
+    char* copy = static_cast<char*>(malloc(size));
+    if (copy) memcpy(copy, text, size);
+    return copy;
 }
 
 const char* InputName(const char* argument) {
@@ -295,7 +285,7 @@ void Replacement::Discard() {
 bool Replacement::Open(const char* target, const char* display, const platform::FileKeep& keep) {
     display_ = display;
     keep_ = keep;
-    target_ = strdup(target);
+    target_ = CopyText(target);
     temp_ = target_ ? TempTemplate(target) : nullptr;
     if (!temp_) {
         ReportFileError(display, "cannot create a temporary file", DUV_OUT_OF_MEMORY, 0);

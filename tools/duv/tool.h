@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <DUV_Portable.h>
 
+#include <span>
+
 #include "platform.h"
 
 namespace duv_tool {
@@ -41,8 +43,7 @@ void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, in
 // caller to pass on. TEXT is escaped as a name is, since it may quote an
 // argument. A usage error is the user's to mend, so it names no library
 // code.
-int ReportUsageError(const char* command, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+int ReportUsageError(const char* command, const char* format, ...) DUV_PRINTF_FORMAT(2, 3);
 
 // An input named on the command line, where "-" is standard input, which
 // messages call "standard input".
@@ -73,8 +74,56 @@ void NoteOutput();
 // system's reason of the first failed write. Returns status otherwise.
 int FinishOutput(int status);
 
-// What getopt found wrong with an option, as a usage error of command.
-int ReportBadOption(const char* command, int result, int optopt, const char* text);
+// A copy of text in memory from malloc, or null.
+char* CopyText(const char* text);
+
+// An option that a command takes.
+struct Option {
+    const char* name;  // its long name, given as "--NAME"
+    int id;            // what OptionReader::Next returns; below 256 also its letter, "-L"
+    bool takesValue;
+};
+
+// Reads the options from a command's arguments one at a time (argv[0] is
+// the command). Options and operands may come in any order, or options
+// only before the first operand when POSIXLY_CORRECT is set; "--" ends
+// the options. Letters may share one argument ("-cz"), and a letter's
+// value is the rest of its argument or the next argument. A long name may
+// be given by a beginning that is no other option's ("--algo"), and its
+// value as "--NAME=VALUE" or in the next argument. The same on every
+// system, so that the help and the page describe one behaviour.
+class OptionReader {
+public:
+    static constexpr int kEnd = -1;    // no option left
+    static constexpr int kError = -2;  // a bad option, reported as a usage error
+
+    OptionReader(const char* command, int argc, char** argv, std::span<const Option> options);
+    OptionReader(const OptionReader&) = delete;
+    OptionReader& operator=(const OptionReader&) = delete;
+
+    // The id of the next option, its value in value() if it takes one.
+    int Next();
+    const char* value() const { return value_; }
+    // Once Next returned kEnd: where the operands begin in argv, which is
+    // reordered so that they follow the options, in their own order.
+    int operands() const { return operand_; }
+
+private:
+    char* TakeArgument();
+    int NextLetter();
+    int LongOption();
+
+    const char* command_;
+    int argc_;
+    char** argv_;
+    std::span<const Option> options_;
+    bool inOrder_;
+    int scan_ = 1;     // the next argument to look at
+    int operand_ = 1;  // the first operand passed over, or scan_
+    const char* argument_ = nullptr;  // the option's argument as given
+    const char* letters_ = nullptr;   // the letters of it still to read
+    const char* value_ = nullptr;
+};
 
 // Progress on standard error for an input that takes more than a second,
 // only when standard error is a terminal.
