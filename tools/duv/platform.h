@@ -2,7 +2,7 @@
 // What duv needs from its operating system, in one place: binary standard
 // streams, the console, a steady clock, what kind of file a name or a stream
 // is, and the steps of an all-or-nothing replacement of a file.
-// platform_posix.cpp and platform_win32.cpp implement it; the build picks one.
+// platform_unix.cpp and platform_win32.cpp implement it; the build picks one.
 #pragma once
 
 #include <stddef.h>
