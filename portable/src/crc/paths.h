@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 // The table of ways to compute the CRC. Each processor family (a source in
-// arch/NAME/, or generic.cpp where there is none) lists its paths, fastest
+// arch/NAME/, arch/generic/ where there is none) lists its paths, fastest
 // first, each with its name and whether this processor has it; the entry
 // points take the first one present that this processor prefers, and the
 // tests and benchmarks run each one the processor has. A new path is a
