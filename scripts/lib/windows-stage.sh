@@ -16,12 +16,12 @@ windows_stage() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/duv-$preset.XXXXXX")
     trap 'wine_stop; rm -rf "$work"' EXIT
     trap 'exit 1' INT TERM
-    cmake --preset "$preset"
-    tree=$(preset_dir "$preset")
+    tree=$(configure_preset "$preset")
     wine_start "$(cache_value "$tree" DUV_WINEPREFIX)"
     cmake --build --preset "$preset"
     ctest --preset "$preset"
-    cmake --workflow --preset "$preset-static"
-    windows_install_check "$tree" "$(preset_dir "$preset-static")" "$work"
+    static_tree=$(configure_preset "$preset-static")
+    cmake --build --preset "$preset-static"
+    windows_install_check "$tree" "$static_tree" "$work"
     echo "$preset: install check ok"
 }
