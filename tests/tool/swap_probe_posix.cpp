@@ -39,6 +39,12 @@ constexpr bool kUnderEmulator = sizeof kCommand / sizeof kCommand[0] > 1;
 
 }  // namespace
 
+// qemu-user catches every signal itself, and one that duv ignores can still
+// end a read of duv's early with EINTR.
+const char* WhyNoIgnoredSignals() {
+    return kUnderEmulator ? "under an emulator an ignored signal may still interrupt duv's read" : nullptr;
+}
+
 std::vector<Signal> EndingSignals() {
     std::vector<Signal> signals = {
         {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},     {"SIGABRT", SIGABRT},

@@ -7,6 +7,7 @@ namespace swap_probe {
 
 const char* WhyNoSignals() { return "Windows has no signals that another process sends"; }
 const char* WhyNoPreload() { return "Windows has no library preloaded into a program"; }
+const char* WhyNoIgnoredSignals() { return WhyNoSignals(); }
 std::vector<Signal> EndingSignals() { return {}; }
 
 struct Duv::State {};

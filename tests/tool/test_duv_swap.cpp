@@ -158,6 +158,7 @@ TEST_F(DuvSwapTest, SignalThatEndsASwapRemovesItsTemporaryFileFirst) {
 // them, and the swap runs to its end.
 TEST_F(DuvSwapTest, SignalsIgnoredFromTheStartStayIgnored) {
     if (const char* why = swap_probe::WhyNoSignals()) GTEST_SKIP() << why;
+    if (const char* why = swap_probe::WhyNoIgnoredSignals()) GTEST_SKIP() << why;
     swap_probe::Launch launch = SwapOfStandardInput();
     for (const swap_probe::Signal& s : swap_probe::EndingSignals()) launch.ignored.push_back(s.number);
     swap_probe::Duv duv(launch);
