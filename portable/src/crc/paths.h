@@ -69,9 +69,21 @@ Features readOnce() {
     return f;
 }
 
-// This family's paths, fastest first; the last one is always present.
-std::span<const Path> updatePaths();
-std::span<const StringPath> stringPaths();
+// A family's tables, fastest first; the last row of each is always
+// present. Each family's source defines the one record from its rows, so
+// that it lists paths and nothing else.
+struct Family {
+    std::span<const Path> paths;
+    std::span<const StringPath> stringPaths;
+};
+extern const Family family;
+
+inline std::span<const Path> updatePaths() {
+    return family.paths;
+}
+inline std::span<const StringPath> stringPaths() {
+    return family.stringPaths;
+}
 
 // The path the entry points take: the first of a table that this
 // processor has and prefers.

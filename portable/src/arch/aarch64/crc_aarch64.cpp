@@ -150,12 +150,6 @@ constexpr StringPath kStringPaths[] = {
 
 }  // namespace
 
-std::span<const Path> updatePaths() {
-    return kPaths;
-}
-
-std::span<const StringPath> stringPaths() {
-    return kStringPaths;
-}
+constinit const Family family{kPaths, kStringPaths};
 
 }  // namespace pcrc

@@ -6,22 +6,11 @@
 namespace pcrc {
 namespace {
 
-constexpr Path kPaths[] = {
-    kSlicingPath,
-};
-
-constexpr StringPath kStringPaths[] = {
-    kPlainStringPath,
-};
+constexpr Path kPaths[] = {kSlicingPath};
+constexpr StringPath kStringPaths[] = {kPlainStringPath};
 
 }  // namespace
 
-std::span<const Path> updatePaths() {
-    return kPaths;
-}
-
-std::span<const StringPath> stringPaths() {
-    return kStringPaths;
-}
+constinit const Family family{kPaths, kStringPaths};
 
 }  // namespace pcrc

@@ -615,12 +615,6 @@ constexpr StringPath kStringPaths[] = {
 
 }  // namespace
 
-std::span<const Path> updatePaths() {
-    return kPaths;
-}
-
-std::span<const StringPath> stringPaths() {
-    return kStringPaths;
-}
+constinit const Family family{kPaths, kStringPaths};
 
 }  // namespace pcrc
