@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1130,6 +1132,109 @@ TEST_F(DuvTest, HelpAndVersion) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "duv (libDUV_Portable) " DUV_VERSION "\n"
                          "loaded library: libDUV_Portable " + std::string(DUV_PortableVersionString()) + "\n");
+    }
+}
+
+// An option as a help text lists it: "  -L, --NAME=VALUE  what it does",
+// or "      --NAME" for one with no letter.
+struct HelpOption {
+    std::string letter;  // "-L", or empty
+    std::string name;    // "--NAME"
+    std::string value;   // "VALUE", or empty
+};
+
+std::vector<HelpOption> OptionsOfHelp(const std::string& help) {
+    static const std::regex kLine("^(?:  (-[A-Za-z]), |      )(--[a-z][a-z-]*)(?:=([A-Z]+))?(?: |$)");
+    std::vector<HelpOption> options;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, kLine)) options.push_back({m[1], m[2], m[3]});
+    }
+    return options;
+}
+
+// The first cells of the reference page's table of options.
+std::vector<std::string> OptionRowsOfPage() {
+    std::ifstream page(DUV_SOURCE_DIR "/docs/reference/duv.md");
+    std::vector<std::string> rows;
+    bool inTable = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.rfind("## ", 0) == 0) inTable = line == "## Options";
+        if (inTable && line.rfind("| `-", 0) == 0) rows.push_back(line);
+    }
+    return rows;
+}
+
+// Every option that a command's help lists is one that the command takes,
+// with a value exactly when the help gives it one, and duv(1) and the short
+// help list it too; duv(1) lists no option that no help does. A bad letter
+// is named as given wherever it stands.
+TEST_F(DuvTest, EveryOptionIsTakenAsItsHelpAndThePageSayIt) {
+    const std::vector<std::string> rows = OptionRowsOfPage();
+    ASSERT_FALSE(rows.empty()) << "no table of options in duv.md";
+    const auto rowOf = [&](const HelpOption& o) -> std::string {
+        const std::string value = o.value.empty() ? "" : "=" + o.value;
+        const std::string name = "`" + o.name + value + "`";
+        const std::string letter = o.letter.empty() ? "" : "`" + o.letter + (o.value.empty() ? "" : " " + o.value) + "`";
+        for (const std::string& row : rows) {
+            const std::string first = row.substr(0, row.find(" | "));
+            if (first.find(name) != std::string::npos && first.find(letter) != std::string::npos) return row;
+        }
+        return "";
+    };
+    const std::string shortHelp = Run({"--help"}).out;
+    const size_t commands = shortHelp.find("Commands:");
+    ASSERT_NE(commands, std::string::npos) << shortHelp;
+    const std::string synopsis = shortHelp.substr(commands, shortHelp.find("Options:") - commands);
+    std::set<std::string> listed;
+    for (const HelpOption& o : OptionsOfHelp(shortHelp)) {
+        EXPECT_NE(rowOf(o), "") << o.name << " of duv --help is not in duv(1)";
+        listed.insert(o.name);
+    }
+    for (const std::string command : {"crc", "swap"}) {
+        const std::string hint = "\nTry 'duv " + command + " --help'.\n";
+        const std::vector<HelpOption> options = OptionsOfHelp(Run({"help", command}).out);
+        ASSERT_GT(options.size(), 1u) << command;
+        for (const HelpOption& o : options) {
+            listed.insert(o.name);
+            const std::string row = rowOf(o);
+            EXPECT_NE(row, "") << command << " " << o.name << " is not in duv(1) as its help gives it";
+            if (o.name == "--help") continue;
+            EXPECT_NE(row.find("`duv " + command), std::string::npos) << row;
+            const std::string form = o.letter.empty() ? o.name : o.letter;
+            EXPECT_TRUE(synopsis.find("[" + form) != std::string::npos ||
+                        synopsis.find(" " + form + " ") != std::string::npos)
+                << command << " " << form << " is not in duv --help";
+
+            // Given last, a value is missing; given with "=", one is
+            // refused exactly when the option takes none.
+            for (const std::string& given : {o.name, o.letter}) {
+                if (given.empty()) continue;
+                const std::string err = Run({command, given}).err;
+                EXPECT_EQ(err.find("unknown option"), std::string::npos) << given << ": " << err;
+                if (!o.value.empty()) {
+                    EXPECT_EQ(err, "duv: " + command + ": option '" + given + "' needs a value" + hint);
+                }
+            }
+            const std::string refused = "duv: " + command + ": option '" + o.name + "' takes no value" + hint;
+            const std::string err = Run({command, o.name + "=x"}).err;
+            EXPECT_EQ(err.find("unknown option"), std::string::npos) << o.name << ": " << err;
+            EXPECT_EQ(err == refused, o.value.empty()) << o.name << ": " << err;
+            // A bad letter that begins the next argument is named as given,
+            // not as the option before it.
+            const Result bad = Run({command, o.value.empty() ? o.name : o.name + "=x", "-xq"});
+            EXPECT_NE(bad.err, refused);
+            if (o.value.empty()) {
+                EXPECT_EQ(bad.err, "duv: " + command + ": unknown option '-x'" + hint);
+            }
+        }
+    }
+    for (const std::string& row : rows) {
+        std::smatch m;
+        const std::string first = row.substr(0, row.find(" | "));
+        ASSERT_TRUE(std::regex_search(first, m, std::regex("`(--[a-z-]+)"))) << row;
+        EXPECT_EQ(listed.count(m[1]), 1u) << m[1] << " of duv(1) is in no help";
     }
 }
 
