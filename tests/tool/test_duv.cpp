@@ -1238,6 +1238,31 @@ TEST_F(DuvTest, EveryOptionIsTakenAsItsHelpAndThePageSayIt) {
     }
 }
 
+// The sizes that swap's help gives are the ones it takes, its error says
+// the same, and duv(1) agrees.
+TEST_F(DuvTest, SwapHelpGivesTheSizesItTakes) {
+    std::smatch m;
+    const std::string help = Run({"help", "swap"}).out;
+    ASSERT_TRUE(std::regex_search(help, m, std::regex("bytes per item, ([0-9]+) to ([0-9]+)\n"))) << help;
+    const unsigned long least = std::stoul(m[1]);
+    const unsigned long most = std::stoul(m[2]);
+    const std::string range = std::to_string(least) + " to " + std::to_string(most);
+    const std::string page = ReadFile(DUV_SOURCE_DIR "/docs/reference/duv.md");
+    EXPECT_NE(page.find("SIZE is a whole number from " + range + "."), std::string::npos);
+    EXPECT_NE(page.find("`duv swap`: bytes per item, " + range + " |"), std::string::npos);
+    const std::string file = Write("data", std::string(most, 'x'));
+    for (const unsigned long size : {least, most}) {
+        const Result r = Run({"swap", "-s", std::to_string(size), file});
+        EXPECT_EQ(r.status, 0) << size << ": " << r.err;
+    }
+    for (const unsigned long size : {least - 1, most + 1}) {
+        const Result r = Run({"swap", "-s", std::to_string(size), file});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "duv: swap: bad size '" + std::to_string(size) + "': give a whole number from " + range +
+                             "\nTry 'duv swap --help'.\n");
+    }
+}
+
 // ---- progress -----------------------------------------------------------
 
 // On a terminal, an input that takes more than a second shows its progress
