@@ -74,7 +74,7 @@ aarch64() {
     cpus=${MCA_CPUS:-neoverse-n1 neoverse-v1 apple-m1}
     $cxx -std=c++20 -O3 -DNDEBUG -Iportable/src -S portable/src/arch/aarch64/crc_aarch64.cpp -o "$work/a64.s"
     loop updatePmull "$work/pmull.s" pmull "" "$work/a64.s"
-    loop updateSliced "$work/sliced.s" ldr "" "$work/a64.s"
+    loop updateSlicingBy16 "$work/sliced.s" ldr "" "$work/a64.s"
     # Bytes per iteration: the folding loop takes eight 16-byte lanes, the
     # slicing loop one 16-byte block.
     pmullBytes=128
@@ -101,12 +101,12 @@ x86_64() {
     # 256-bit path) with two products each; the one pass takes 64 bytes an
     # iteration with two.
     for order in Bytes Bits; do
-        loop "updateFoldedWide[^:]*${order}E[^:]*part" "$work/main-$order.s" vpclmulqdq "" "$work/x64.s"
+        loop "updateFolding512Ordered[^:]*${order}E[^:]*part" "$work/main-$order.s" vpclmulqdq "" "$work/x64.s"
         # The one pass, inlined or not.
-        loop "(updateFoldedWide|updateWideOnePass)[^:]*${order}E[^.:]*m" "$work/pass-$order.s" vpclmulqdq 2 \
+        loop "(updateFolding512Ordered|updateWideOnePass)[^:]*${order}E[^.:]*m" "$work/pass-$order.s" vpclmulqdq 2 \
             "$work/x64.s"
     done
-    loop updateFoldedMid "$work/main-256.s" vpclmulqdq "" "$work/x64.s"
+    loop updateFolding256 "$work/main-256.s" vpclmulqdq "" "$work/x64.s"
     for f in main-Bytes pass-Bytes main-Bits pass-Bits main-256; do
         echo "== loop $f:"
         cat "$work/$f.s"
@@ -131,7 +131,7 @@ x86_64() {
             echo "PCRC_WIDE_TARGET uint32_t bits$n(uint32_t c, const unsigned char* p) {"
             echo "    return pcrc::updateWideOnePass<pcrc::Bits>(c, p, $n); }"
             echo "PCRC_WIDE_TARGET uint32_t mid$n(uint32_t c, const unsigned char* p) {"
-            echo "    return pcrc::updateFoldedMid(c, p, $n); }"
+            echo "    return pcrc::updateFolding256(c, p, $n); }"
         done
     } >"$work/calls.cpp"
     $cxx -std=c++20 -O3 -DNDEBUG -Iportable/src -S "$work/calls.cpp" -o "$work/calls.s"

@@ -29,7 +29,7 @@ constinit std::atomic<StringFn> stringPath{stringFirstCall};
 
 // The length is kept at full width: a string longer than a 32-bit count is
 // checked over all of its characters, not over a wrapped-around prefix.
-uint32_t computeStringPlain(const char* string) {
+uint32_t computeStringStrlenBlocks(const char* string) {
     return update(kPreset, string, std::strlen(string));
 }
 

@@ -97,7 +97,7 @@ const PathOf<Fn>& choosePath(std::span<const PathOf<Fn>> paths) {
 
 // The string path that measures first and then runs the entry point's
 // choice for blocks; the one the other string paths hand long strings to.
-uint32_t computeStringPlain(const char* string);
+uint32_t computeStringStrlenBlocks(const char* string);
 
 }  // namespace pcrc
 

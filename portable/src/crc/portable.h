@@ -63,7 +63,7 @@ inline uint32_t sliceBlock(uint32_t crc, const unsigned char* p) {
 
 // Blocks of 16 bytes, then at most one of 8 and one of 4, so that short
 // inputs such as hash keys leave at most three bytes to the byte loop.
-inline uint32_t updateSliced(uint32_t crc, const unsigned char* p, size_t n) {
+inline uint32_t updateSlicingBy16(uint32_t crc, const unsigned char* p, size_t n) {
     for (; n >= kSlice; p += kSlice, n -= kSlice) crc = sliceBlock<kSlice>(crc, p);
     if (n >= 8) {
         crc = sliceBlock<8>(crc, p);
@@ -79,8 +79,8 @@ inline uint32_t updateSliced(uint32_t crc, const unsigned char* p, size_t n) {
 }
 
 // The entries every family's tables end with.
-inline constexpr Path kSlicingPath{"slicing-by-16", updateSliced, always, ""};
-inline constexpr StringPath kPlainStringPath{"strlen+blocks", computeStringPlain, always, ""};
+inline constexpr Path kSlicingBy16Path{"slicing-by-16", updateSlicingBy16, always, ""};
+inline constexpr StringPath kStrlenBlocksPath{"strlen+blocks", computeStringStrlenBlocks, always, ""};
 
 }  // namespace pcrc
 

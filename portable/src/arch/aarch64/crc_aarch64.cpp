@@ -109,7 +109,7 @@ PCRC_PMULL_TARGET inline uint32_t reduceLane(uint8x16_t x) {
 }
 
 PCRC_PMULL_TARGET uint32_t updatePmull(uint32_t crc, const unsigned char* p, size_t n) {
-    if (n < kBlock) return updateSliced(crc, p, n);
+    if (n < kBlock) return updateSlicingBy16(crc, p, n);
     const uint8x16_t reverse = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
 
     // Started from crc, the register acts as if crc were XORed into the
@@ -134,18 +134,18 @@ PCRC_PMULL_TARGET uint32_t updatePmull(uint32_t crc, const unsigned char* p, siz
 #pragma GCC unroll 8
     for (size_t i = 1; i < kLanes; ++i) x = veorq_u8(fold(x, by128), lane[i]);
     for (; n >= 16; p += 16, n -= 16) x = veorq_u8(fold(x, by128), loadLane(p, reverse));
-    return updateSliced(reduceLane(x), p, n);
+    return updateSlicingBy16(reduceLane(x), p, n);
 }
 
 // ---- The table ---------------------------------------------------------------
 
 constexpr Path kPaths[] = {
     {"pmull", updatePmull, hasPmull, "PMULL (the crypto extension)"},
-    kSlicingPath,
+    kSlicingBy16Path,
 };
 
 constexpr StringPath kStringPaths[] = {
-    kPlainStringPath,
+    kStrlenBlocksPath,
 };
 
 }  // namespace

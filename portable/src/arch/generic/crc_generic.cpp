@@ -6,8 +6,8 @@
 namespace pcrc {
 namespace {
 
-constexpr Path kPaths[] = {kSlicingPath};
-constexpr StringPath kStringPaths[] = {kPlainStringPath};
+constexpr Path kPaths[] = {kSlicingBy16Path};
+constexpr StringPath kStringPaths[] = {kStrlenBlocksPath};
 
 }  // namespace
 

@@ -125,8 +125,8 @@ PCRC_FOLD_TARGET inline __m128i foldFourLanes(__m128i a, __m128i b, __m128i c, _
                          _mm_xor_si128(fold(c, foldPair(kFold128)), d));
 }
 
-PCRC_FOLD_TARGET inline uint32_t updateFolded(uint32_t crc, const unsigned char* p, size_t n) {
-    if (n < kFoldMinimum) return updateSliced(crc, p, n);
+PCRC_FOLD_TARGET inline uint32_t updateFolding128(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < kFoldMinimum) return updateSlicingBy16(crc, p, n);
 
     // Started from crc, the register acts as if crc were XORed into the
     // first four bytes and the message then run from zero.
@@ -223,11 +223,11 @@ PCRC_MID_TARGET inline uint32_t finishToEnd(__m256i sum0, __m256i sum1, const un
         p += 16;
     }
     const uint32_t reg = reduce96(v);
-    return tail ? updateSliced(reg, p, tail) : reg;
+    return tail ? updateSlicingBy16(reg, p, tail) : reg;
 }
 
-PCRC_MID_TARGET uint32_t updateFoldedMid(uint32_t crc, const unsigned char* p, size_t n) {
-    if (n < 32) return updateSliced(crc, p, n);
+PCRC_MID_TARGET uint32_t updateFolding256(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < 32) return updateSlicingBy16(crc, p, n);
 
     // Started from crc, the register acts as if crc were XORed into the
     // first four bytes (the top of the first lane) and run from zero.
@@ -424,8 +424,8 @@ PCRC_WIDE_TARGET uint32_t updateWideOnePass(uint32_t crc, const unsigned char* p
 }
 
 template <class Order>
-PCRC_WIDE_TARGET uint32_t updateFoldedWide(uint32_t crc, const unsigned char* p, size_t n) {
-    if (n < Order::shortest) return updateFoldedMid(crc, p, n);
+PCRC_WIDE_TARGET uint32_t updateFolding512Ordered(uint32_t crc, const unsigned char* p, size_t n) {
+    if (n < Order::shortest) return updateFolding256(crc, p, n);
     if (n < Order::onePassFrom) return updateWideOnePass<Bytes>(crc, p, n);
     if (n < kWideBreakEven) return updateWideOnePass<Order>(crc, p, n);
 
@@ -577,9 +577,9 @@ PCRC_FOLD_TARGET __attribute__((no_sanitize_address, no_sanitize_thread)) inline
     return true;
 }
 
-PCRC_FOLD_TARGET uint32_t computeStringFolded(const char* string) {
+PCRC_FOLD_TARGET uint32_t computeStringFolding128(const char* string) {
     uint32_t reg;
-    return foldShortString(string, &reg) ? reg : computeStringPlain(string);
+    return foldShortString(string, &reg) ? reg : computeStringStrlenBlocks(string);
 }
 
 // ---- The table ---------------------------------------------------------------
@@ -600,17 +600,21 @@ bool isIntel() {
     return features().intel;
 }
 
+// The two 512-bit rows are one kernel in the two lane orders.
+constexpr UpdateFn updateFolding512 = updateFolding512Ordered<Bytes>;
+constexpr UpdateFn updateFolding512Gfni = updateFolding512Ordered<Bits>;
+
 constexpr Path kPaths[] = {
-    {"folding-512-gfni", updateFoldedWide<Bits>, has512Gfni, "VPCLMULQDQ and GFNI with AVX-512 F and BW", isIntel},
-    {"folding-512", updateFoldedWide<Bytes>, has512, "VPCLMULQDQ with AVX-512 F and BW"},
-    {"folding-256", updateFoldedMid, has256, "VPCLMULQDQ with AVX2"},
-    {"folding-128", updateFolded, has128, "PCLMULQDQ with SSSE3"},
-    kSlicingPath,
+    {"folding-512-gfni", updateFolding512Gfni, has512Gfni, "VPCLMULQDQ and GFNI with AVX-512 F and BW", isIntel},
+    {"folding-512", updateFolding512, has512, "VPCLMULQDQ with AVX-512 F and BW"},
+    {"folding-256", updateFolding256, has256, "VPCLMULQDQ with AVX2"},
+    {"folding-128", updateFolding128, has128, "PCLMULQDQ with SSSE3"},
+    kSlicingBy16Path,
 };
 
 constexpr StringPath kStringPaths[] = {
-    {"folding-128", computeStringFolded, has128, "PCLMULQDQ with SSSE3"},
-    kPlainStringPath,
+    {"folding-128", computeStringFolding128, has128, "PCLMULQDQ with SSSE3"},
+    kStrlenBlocksPath,
 };
 
 }  // namespace
