@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 // Starting the built duv from a test, and what the system it runs on can
-// and cannot have. run_duv_posix.cpp and run_duv_win32.cpp implement it;
+// and cannot have. run_duv_unix.cpp and run_duv_win32.cpp implement it;
 // the test cases see no difference but the few named here.
 #pragma once
 

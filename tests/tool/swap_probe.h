@@ -2,7 +2,7 @@
 // Running duv swap where the tests of run_duv.h cannot reach: with signals
 // sent from another process or ignored from the start, with standard error a
 // pipe that nobody reads, and with swap_probe_preload.c in it to record or
-// disturb its calls. swap_probe_posix.cpp and swap_probe_win32.cpp
+// disturb its calls. swap_probe_unix.cpp and swap_probe_win32.cpp
 // implement it; on Windows only the reasons to skip are of use.
 #pragma once
 

@@ -123,7 +123,7 @@ Duv::Duv(const Launch& launch) : state_(std::make_unique<State>()) {
     }
     const int fds[3] = {in[0], out, err[1]};
 
-    // After the emulator's words in a cross build, as run_duv_posix.cpp does.
+    // After the emulator's words in a cross build, as run_duv_unix.cpp does.
     std::vector<std::string> words(std::begin(kCommand), std::end(kCommand));
     words.insert(words.end(), launch.args.begin(), launch.args.end());
     std::vector<char*> argv = Pointers(words);
