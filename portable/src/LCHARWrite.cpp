@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+// The text module's number writers: 32-bit integers as text in a radix.
+#include "LCHAR.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "DUV_ReturnCode.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Writing numbers
+
+constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36; }
+
+// The writers first count the digits, so that a text that does not fit
+// leaves the buffer untouched, and then write them straight into place.
+// Radix 10 and 16, the common ones, build all their digits at once in a
+// 64-bit word (radix 10 by lanes of a multiplication, radix 16 from a table
+// of digit pairs) and store only those of the text, which spares the branch per
+// digit that a loop mispredicts when lengths vary; it measured about twice
+// as fast as a loop of one division per digit and a copy out of a scratch
+// buffer (docs/performance.md, "The second round: writers, case-blind
+// comparison, hash table"). Other radices keep that loop.
+
+// Characters in a word, the first in the lowest byte, stored in that order
+// whatever the byte order of the host.
+template <typename Word>
+void storeWord(LCHAR* to, Word chars) {
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof(Word) == 2) chars = __builtin_bswap16(chars);
+        if constexpr (sizeof(Word) == 4) chars = __builtin_bswap32(chars);
+        if constexpr (sizeof(Word) == 8) chars = __builtin_bswap64(chars);
+    }
+    std::memcpy(to, &chars, sizeof chars);
+}
+
+// Stores n (1 to 8) characters and a terminator: the characters are the
+// first n of chars, whose bytes past them are zero where n is below 8.
+// Stores that may overlap write exactly those n + 1 bytes: from n = 3 on,
+// three of four bytes, at the start, the middle and the end, so that only
+// the shortest texts take another branch.
+void storeText(LCHAR* to, uint64_t chars, size_t n) {
+    if (n >= 3) {
+        const size_t last = n - 3;
+        const size_t middle = last / 2;
+        storeWord(to, static_cast<uint32_t>(chars));
+        storeWord(to + middle, static_cast<uint32_t>(chars >> (8 * middle)));
+        storeWord(to + last, static_cast<uint32_t>(chars >> (8 * last)));
+    } else {
+        storeWord(to, static_cast<uint16_t>(chars));
+        storeWord(to + n - 1, static_cast<uint16_t>(chars >> (8 * (n - 1))));
+    }
+}
+
+// The eight decimal digits of a value below 10^8, leading zeros included,
+// the first in the lowest byte. The value is split into lanes of four digits,
+// each lane into two of two, and those into single digits; each split
+// divides every lane at once, by a multiplication and a shift that are
+// exact over the lane's range (checked below).
+constexpr uint64_t eightDecimalDigits(uint32_t value) {
+    const uint64_t fours = (value / 10000) | (uint64_t{value % 10000} << 32);
+    const uint64_t high2 = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t twos = high2 | ((fours - 100 * high2) << 16);
+    const uint64_t high1 = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+    const uint64_t ones = high1 | ((twos - 10 * high1) << 8);
+    return ones + 0x3030303030303030ull;
+}
+
+constexpr bool lanesDivideExactly() {
+    for (uint64_t x = 0; x < 10000; ++x) {
+        if ((x * 10486) >> 20 != x / 100) return false;
+    }
+    for (uint64_t x = 0; x < 100; ++x) {
+        if ((x * 103) >> 10 != x / 10) return false;
+    }
+    return true;
+}
+static_assert(lanesDivideExactly());
+static_assert(eightDecimalDigits(12345678) == 0x3837363534333231ull);
+static_assert(eightDecimalDigits(7) == 0x3730303030303030ull);
+
+// Each radix gives the number of digits of a value and writes those n
+// digits and a terminator from begin on. The rarer cases are kept out of
+// line, so that the common ones need no registers saved.
+[[gnu::noinline]] void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n);
+[[gnu::noinline]] void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n);
+
+// Indexed by the position of a value's highest bit: the digit count d of
+// the smallest such value in the upper half, and in the lower half 2^32
+// less the power 10^d where that power has the same highest bit, so that
+// adding the value carries into the upper half exactly when it has one
+// digit more.
+constexpr auto kDigitCountSteps = [] {
+    std::array<uint64_t, 32> steps{};
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        const uint64_t low = uint64_t{1} << bit;
+        uint64_t digits = 1;
+        uint64_t power = 10;
+        for (; power <= low; power *= 10) ++digits;
+        steps[bit] = digits << 32;
+        if (power < 2 * low) steps[bit] += (uint64_t{1} << 32) - power;
+    }
+    return steps;
+}();
+
+struct Decimal {
+    static constexpr size_t count(uint32_t value) {
+        const size_t highestBit = static_cast<size_t>(std::bit_width(value | 1u)) - 1;
+        return static_cast<size_t>((value + kDigitCountSteps[highestBit]) >> 32);
+    }
+    static void put(uint32_t value, LCHAR* begin, size_t n) {
+        if (n > 8) return putTenDecimalDigits(value, begin, n);
+        storeText(begin, eightDecimalDigits(value) >> (8 * (8 - n)), n);
+    }
+};
+
+// Nine or ten digits: the one or two above 10^8, then the other eight, which
+// overwrite the second of the first two where there is only one.
+void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n) {
+    storeWord(begin, static_cast<uint16_t>(eightDecimalDigits(value / 100000000) >> (8 * (16 - n))));
+    storeText(begin + n - 8, eightDecimalDigits(value % 100000000), 8);
+}
+
+// The two hexadecimal digits of each byte, the first in the lower byte.
+// Four lookups take fewer steps than spreading the nibbles over a word, and
+// measured faster (docs/performance.md, "The second round: writers,
+// case-blind comparison, hash table").
+constexpr auto kHexPairs = [] {
+    std::array<uint16_t, 256> pairs{};
+    for (unsigned b = 0; b < 256; ++b) pairs[b] = static_cast<uint16_t>(kDigits[b >> 4] | (kDigits[b & 15] << 8));
+    return pairs;
+}();
+
+// The eight hexadecimal digits of value, the first in the lowest byte.
+constexpr uint64_t eightHexDigits(uint32_t value) {
+    return uint64_t{kHexPairs[value >> 24]} | (uint64_t{kHexPairs[(value >> 16) & 255]} << 16) |
+           (uint64_t{kHexPairs[(value >> 8) & 255]} << 32) | (uint64_t{kHexPairs[value & 255]} << 48);
+}
+static_assert(eightHexDigits(0x0123abcdu) == 0x6463626133323130ull);
+static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
+
+struct Hexadecimal {
+    static constexpr size_t count(uint32_t value) { return static_cast<size_t>(std::bit_width(value | 1u) + 3) / 4; }
+    static void put(uint32_t value, LCHAR* begin, size_t n) {
+        storeText(begin, eightHexDigits(value) >> (8 * (8 - n)), n);
+    }
+};
+
+class AnyRadix {
+public:
+    explicit constexpr AnyRadix(uint32_t radix) : radix_(radix) {}
+    constexpr size_t count(uint32_t value) const {
+        size_t n = 1;
+        for (; value >= radix_; value /= radix_) ++n;
+        return n;
+    }
+    void put(uint32_t value, LCHAR* begin, size_t n) const { putDigitsByDivision(value, radix_, begin, n); }
+
+private:
+    uint32_t radix_;
+};
+
+void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n) {
+    LCHAR* end = begin + n;
+    *end = '\0';
+    do {
+        *--end = kDigits[value % radix];
+        value /= radix;
+    } while (value != 0);
+}
+
+constexpr bool decimalCountsAreExact() {
+    for (uint64_t power = 10; power <= UINT32_MAX; power *= 10) {
+        const auto below = static_cast<uint32_t>(power - 1);
+        if (Decimal::count(below) != AnyRadix{10}.count(below) || Decimal::count(below + 1) != AnyRadix{10}.count(below + 1))
+            return false;
+    }
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        const uint32_t low = uint32_t{1} << bit;
+        const uint32_t high = low | (low - 1);
+        if (Decimal::count(low) != AnyRadix{10}.count(low) || Decimal::count(high) != AnyRadix{10}.count(high))
+            return false;
+    }
+    return Decimal::count(0) == 1;
+}
+static_assert(decimalCountsAreExact());
+static_assert(Decimal::count(UINT32_MAX) == 10 && Hexadecimal::count(UINT32_MAX) == 8);
+static_assert(Hexadecimal::count(0xF) == 1 && Hexadecimal::count(0x10) == 2 && AnyRadix{2}.count(UINT32_MAX) == 32);
+
+// lultostr reports the length of the text whatever the outcome, litostr
+// only when the text does not fit.
+enum class Report { always, onOverflow };
+
+// The text is an optional minus sign and the digits of magnitude.
+template <Report report, class Radix>
+[[gnu::always_inline]] inline DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
+    const size_t length = size_t{minus} + radix.count(magnitude);
+    const uint32_t size = *bufferLength;
+    const bool fits = size > length;
+    if (report == Report::always || !fits) *bufferLength = static_cast<uint32_t>(length);
+    if (!fits) return DUV_BUFFER_OVERFLOW;
+    if (minus) buffer[0] = '-';
+    radix.put(magnitude, buffer + size_t{minus}, length - size_t{minus});
+    return DUV_SUCCESS;
+}
+
+// The radices other than 10 and 16, kept out of line; also the one place
+// that refuses a radix.
+template <Report report>
+[[gnu::noinline]] DUV_ReturnCode writeInAnyRadix(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
+    // Outside 2..36 there is no digit alphabet: 0 would divide by zero and
+    // 1 would never bring the value down to 0.
+    if (!isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;
+    return writeNumber<report>(AnyRadix{radix}, false, value, buffer, bufferLength);
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---------------------------------------------------------------------------
+// Writing numbers
+
+// Each entry tests its pointers once and then the common radices, each of
+// which is written inline: where the compiler was left to choose, it moved
+// the writers into functions of their own behind further tests, which cost
+// a tenth of the writers' speed (docs/performance.md, "The second round:
+// writers, case-blind comparison, hash table").
+DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
+    if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
+    if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);
+    if (radix == 10) return writeNumber<Report::always>(Decimal{}, false, value, buffer, bufferLength);
+    return writeInAnyRadix<Report::always>(value, buffer, bufferLength, radix);
+}
+
+DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
+    if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
+    // Only radix 10 has a sign; elsewhere the 32-bit pattern is written.
+    const auto pattern = static_cast<uint32_t>(value);
+    if (radix == 16) return writeNumber<Report::onOverflow>(Hexadecimal{}, false, pattern, buffer, bufferLength);
+    if (radix == 10) {
+        // Unsigned negation keeps -2147483648 exact.
+        const bool minus = value < 0;
+        return writeNumber<Report::onOverflow>(Decimal{}, minus, minus ? 0u - pattern : pattern, buffer, bufferLength);
+    }
+    return writeInAnyRadix<Report::onOverflow>(pattern, buffer, bufferLength, radix);
+}
+
+}  // extern "C"
