@@ -1174,9 +1174,9 @@ TEST_F(DuvTest, EveryOptionIsTakenAsItsHelpAndThePageSayIt) {
     const std::vector<std::string> rows = OptionRowsOfPage();
     ASSERT_FALSE(rows.empty()) << "no table of options in duv.md";
     const auto rowOf = [&](const HelpOption& o) -> std::string {
-        const std::string value = o.value.empty() ? "" : "=" + o.value;
-        const std::string name = "`" + o.name + value + "`";
-        const std::string letter = o.letter.empty() ? "" : "`" + o.letter + (o.value.empty() ? "" : " " + o.value) + "`";
+        const std::string name = "`" + o.name + (o.value.empty() ? "" : "=" + o.value) + "`";
+        const std::string withValue = o.value.empty() ? "" : " " + o.value;
+        const std::string letter = o.letter.empty() ? "" : "`" + o.letter + withValue + "`";
         for (const std::string& row : rows) {
             const std::string first = row.substr(0, row.find(" | "));
             if (first.find(name) != std::string::npos && first.find(letter) != std::string::npos) return row;

@@ -102,8 +102,7 @@ int OptionReader::LongOption() {
     }
     if (equals) {
         if (!found->takesValue) {
-            ReportUsageError(command_, "option '%.*s' takes no value", static_cast<int>(equals - argument_),
-                             argument_);
+            ReportUsageError(command_, "option '%.*s' takes no value", static_cast<int>(equals - argument_), argument_);
             return kError;
         }
         value_ = equals + 1;

@@ -150,8 +150,7 @@ bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32
 }  // namespace
 
 int RunSwap(int argc, char** argv) {
-    static constexpr Option kOptions[] = {
-        {"size", 's', true}, {"output", 'o', true}, {"help", 'h', false}};
+    static constexpr Option kOptions[] = {{"size", 's', true}, {"output", 'o', true}, {"help", 'h', false}};
     uint32_t size = 0;
     const char* out = nullptr;
     OptionReader reader("swap", argc, argv, kOptions);

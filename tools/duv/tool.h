@@ -118,8 +118,8 @@ private:
     char** argv_;
     std::span<const Option> options_;
     bool inOrder_;
-    int scan_ = 1;     // the next argument to look at
-    int operand_ = 1;  // the first operand passed over, or scan_
+    int scan_ = 1;                    // the next argument to look at
+    int operand_ = 1;                 // the first operand passed over, or scan_
     const char* argument_ = nullptr;  // the option's argument as given
     const char* letters_ = nullptr;   // the letters of it still to read
     const char* value_ = nullptr;
