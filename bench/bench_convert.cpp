@@ -19,14 +19,20 @@ namespace {
 
 constexpr size_t kInputs = 4096;  // a power of two, for the cycling mask
 
-const std::vector<uint32_t>& values() {
+// Values of every magnitude, count of them, drawn once from the seed.
+template <size_t count, unsigned seed>
+const std::vector<uint32_t>& drawnValues() {
     static const std::vector<uint32_t> v = [] {
-        std::mt19937 rng(7);
-        std::vector<uint32_t> out(kInputs);
+        std::mt19937 rng(seed);
+        std::vector<uint32_t> out(count);
         for (auto& x : out) x = static_cast<uint32_t>(rng()) >> (rng() % 32);
         return out;
     }();
     return v;
+}
+
+const std::vector<uint32_t>& values() {
+    return drawnValues<kInputs, 7>();
 }
 
 int32_t signedValue(size_t i) {
@@ -52,23 +58,42 @@ const std::vector<std::string>& signedTexts(int radix) {
     return radix == 16 ? hexadecimal : decimal;
 }
 
-template <typename Write>
-void writeSigned(benchmark::State& state, Write write) {
-    char buffer[16];
-    size_t i = 0;
-    for (auto _ : state) {
-        write(buffer, signedValue(i++ & (kInputs - 1)));
-        benchmark::DoNotOptimize(buffer);
-    }
-    state.SetItemsProcessed(state.iterations());
+// The values a writer cycles through: the draw above, or the 4M values
+// below, signed or not. Each is read inside the timed loop, the same way for
+// every writer it is given to.
+uint32_t unsignedAt(size_t i) {
+    return values()[i & (kInputs - 1)];
+}
+int32_t signedAt(size_t i) {
+    return signedValue(i & (kInputs - 1));
 }
 
-template <typename Write>
-void writeUnsigned(benchmark::State& state, Write write) {
+// The same draw over 4M values, too many for a branch predictor to learn
+// the lengths of. Over the 4,096 values cycled above, some processors learn
+// the length of every value, and a writer that branches once per digit
+// then never mispredicts, which no stream of real numbers allows.
+constexpr size_t kUnlearnedInputs = size_t{1} << 22;
+
+const std::vector<uint32_t>& unlearnedValues() {
+    return drawnValues<kUnlearnedInputs, 8>();
+}
+
+uint32_t unlearnedUnsignedAt(size_t i) {
+    return unlearnedValues()[i & (kUnlearnedInputs - 1)];
+}
+// Halved and signed as signedValue does, but by the value's own lowest bit.
+int32_t unlearnedSignedAt(size_t i) {
+    const uint32_t v = unlearnedUnsignedAt(i);
+    const auto half = static_cast<int32_t>(v >> 1);
+    return (v & 1) ? -half : half;
+}
+
+template <auto valueAt, typename Write>
+void writeEach(benchmark::State& state, Write write) {
     char buffer[16];
     size_t i = 0;
     for (auto _ : state) {
-        write(buffer, values()[i++ & (kInputs - 1)]);
+        write(buffer, valueAt(i++));
         benchmark::DoNotOptimize(buffer);
     }
     state.SetItemsProcessed(state.iterations());
@@ -79,102 +104,46 @@ void writeUnsigned(benchmark::State& state, Write write) {
 // that pattern as an unsigned value there.
 uint32_t radixOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
 
-void litostr_duv(benchmark::State& state) {
+// litostr or lultostr, over the values that valueAt gives.
+template <auto valueAt, auto write>
+void writeDuv(benchmark::State& state) {
     const uint32_t radix = radixOf(state);
-    writeSigned(state, [radix](char* b, int32_t v) {
+    writeEach<valueAt>(state, [radix](char* b, auto v) {
         uint32_t length = 16;
-        litostr(v, b, &length, radix);
+        write(v, b, &length, radix);
     });
 }
+
+template <auto valueAt>
 void litostr_toChars(benchmark::State& state) {
     if (radixOf(state) == 16) {
-        writeSigned(state, [](char* b, int32_t v) { *std::to_chars(b, b + 15, static_cast<uint32_t>(v), 16).ptr = '\0'; });
+        writeEach<valueAt>(state, [](char* b, int32_t v) {
+            *std::to_chars(b, b + 15, static_cast<uint32_t>(v), 16).ptr = '\0';
+        });
     } else {
-        writeSigned(state, [](char* b, int32_t v) { *std::to_chars(b, b + 15, v).ptr = '\0'; });
+        writeEach<valueAt>(state, [](char* b, int32_t v) { *std::to_chars(b, b + 15, v).ptr = '\0'; });
     }
 }
 void litostr_snprintf(benchmark::State& state) {
     if (radixOf(state) == 16) {
-        writeSigned(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%x", static_cast<unsigned>(v)); });
+        writeEach<signedAt>(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%x", static_cast<unsigned>(v)); });
     } else {
-        writeSigned(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%d", static_cast<int>(v)); });
+        writeEach<signedAt>(state, [](char* b, int32_t v) { std::snprintf(b, 16, "%d", static_cast<int>(v)); });
     }
 }
 
-void lultostr_duv(benchmark::State& state) {
-    const uint32_t radix = radixOf(state);
-    writeUnsigned(state, [radix](char* b, uint32_t v) {
-        uint32_t length = 16;
-        lultostr(v, b, &length, radix);
-    });
-}
+template <auto valueAt>
 void lultostr_toChars(benchmark::State& state) {
     const int radix = static_cast<int>(radixOf(state));
-    writeUnsigned(state, [radix](char* b, uint32_t v) { *std::to_chars(b, b + 15, v, radix).ptr = '\0'; });
+    writeEach<valueAt>(state, [radix](char* b, uint32_t v) { *std::to_chars(b, b + 15, v, radix).ptr = '\0'; });
 }
 void lultostr_snprintf(benchmark::State& state) {
     const char* format = radixOf(state) == 16 ? "%x" : "%u";
-    writeUnsigned(state, [format](char* b, uint32_t v) { std::snprintf(b, 16, format, static_cast<unsigned>(v)); });
+    writeEach<unsignedAt>(state,
+                          [format](char* b, uint32_t v) { std::snprintf(b, 16, format, static_cast<unsigned>(v)); });
 }
 
-// The same draw over 4M values, too many for a branch predictor to learn
-// the lengths of. Over the 4,096 values cycled above, some processors learn
-// the length of every value, and a writer that branches once per digit
-// then never mispredicts, which no stream of real numbers allows.
-constexpr size_t kUnlearnedInputs = size_t{1} << 22;
-
-const std::vector<uint32_t>& unlearnedValues() {
-    static const std::vector<uint32_t> v = [] {
-        std::mt19937 rng(8);
-        std::vector<uint32_t> out(kUnlearnedInputs);
-        for (auto& x : out) x = static_cast<uint32_t>(rng()) >> (rng() % 32);
-        return out;
-    }();
-    return v;
-}
-
-template <typename Write>
-void writeUnlearned(benchmark::State& state, Write write) {
-    const auto& v = unlearnedValues();
-    char buffer[16];
-    size_t i = 0;
-    for (auto _ : state) {
-        write(buffer, v[i++ & (kUnlearnedInputs - 1)]);
-        benchmark::DoNotOptimize(buffer);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-// The signed values as signedValue makes them from the draw.
-void litostrUnlearned_duv(benchmark::State& state) {
-    const uint32_t radix = radixOf(state);
-    writeUnlearned(state, [radix](char* b, uint32_t v) {
-        uint32_t length = 16;
-        const auto half = static_cast<int32_t>(v >> 1);
-        litostr((v & 1) ? -half : half, b, &length, radix);
-    });
-}
-void litostrUnlearned_toChars(benchmark::State& state) {
-    writeUnlearned(state, [](char* b, uint32_t v) {
-        const auto half = static_cast<int32_t>(v >> 1);
-        *std::to_chars(b, b + 15, (v & 1) ? -half : half).ptr = '\0';
-    });
-}
-
-void lultostrUnlearned_duv(benchmark::State& state) {
-    const uint32_t radix = radixOf(state);
-    writeUnlearned(state, [radix](char* b, uint32_t v) {
-        uint32_t length = 16;
-        lultostr(v, b, &length, radix);
-    });
-}
-void lultostrUnlearned_toChars(benchmark::State& state) {
-    const int radix = static_cast<int>(radixOf(state));
-    writeUnlearned(state, [radix](char* b, uint32_t v) { *std::to_chars(b, b + 15, v, radix).ptr = '\0'; });
-}
-
-// The radix is the benchmark's argument: 10 takes the library's own decimal
-// reader, 16 the C library's conversion behind the library's checks.
+// The radix is the benchmark's argument, 10 or 16.
 template <typename Parse>
 void parse(benchmark::State& state, Parse parseOne) {
     const int radix = static_cast<int>(state.range(0));
@@ -237,16 +206,16 @@ void lstrcasecmp_libc(benchmark::State& state) {
     compare(state, [](const char* a, const char* b) { return strcasecmp(a, b); });
 }
 
-BENCHMARK(litostr_duv)->Arg(10)->Arg(16)->Name("Convert.litostr/duv");
-BENCHMARK(litostr_toChars)->Arg(10)->Arg(16)->Name("Convert.litostr/std::to_chars");
+BENCHMARK(writeDuv<signedAt, litostr>)->Arg(10)->Arg(16)->Name("Convert.litostr/duv");
+BENCHMARK(litostr_toChars<signedAt>)->Arg(10)->Arg(16)->Name("Convert.litostr/std::to_chars");
 BENCHMARK(litostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.litostr/snprintf");
-BENCHMARK(lultostr_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr/duv");
-BENCHMARK(lultostr_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr/std::to_chars");
+BENCHMARK(writeDuv<unsignedAt, lultostr>)->Arg(10)->Arg(16)->Name("Convert.lultostr/duv");
+BENCHMARK(lultostr_toChars<unsignedAt>)->Arg(10)->Arg(16)->Name("Convert.lultostr/std::to_chars");
 BENCHMARK(lultostr_snprintf)->Arg(10)->Arg(16)->Name("Convert.lultostr/snprintf");
-BENCHMARK(litostrUnlearned_duv)->Arg(10)->Name("Convert.litostr.unlearned/duv");
-BENCHMARK(litostrUnlearned_toChars)->Arg(10)->Name("Convert.litostr.unlearned/std::to_chars");
-BENCHMARK(lultostrUnlearned_duv)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/duv");
-BENCHMARK(lultostrUnlearned_toChars)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/std::to_chars");
+BENCHMARK(writeDuv<unlearnedSignedAt, litostr>)->Arg(10)->Name("Convert.litostr.unlearned/duv");
+BENCHMARK(litostr_toChars<unlearnedSignedAt>)->Arg(10)->Name("Convert.litostr.unlearned/std::to_chars");
+BENCHMARK(writeDuv<unlearnedUnsignedAt, lultostr>)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/duv");
+BENCHMARK(lultostr_toChars<unlearnedUnsignedAt>)->Arg(10)->Arg(16)->Name("Convert.lultostr.unlearned/std::to_chars");
 BENCHMARK(lstrtoi_duv)->Arg(10)->Arg(16)->Name("Convert.lstrtoi/duv");
 BENCHMARK(lstrtoi_strtol)->Arg(10)->Arg(16)->Name("Convert.lstrtoi/strtol");
 BENCHMARK(lstrcasecmp_duv)->Name("Convert.lstrcasecmp/duv");
