@@ -10,21 +10,19 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "spawn_unix.h"
 
 extern char** environ;
 
 namespace duv_run {
 
 struct Process::State {
-    pid_t pid = -1;
-    int input = -1;     // the write end of its standard input's pipe
+    duv_spawn::Child child;
     int terminal = -1;  // the master side of its standard error's terminal
-    bool waited = false;
-    int status = -1;
 };
 
 namespace {
@@ -42,7 +40,7 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
         int pipeFds[2];
         EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
         fds[0] = pipeFds[0];
-        state_->input = pipeFds[1];
+        state_->child.SetInput(pipeFds[1]);
     } else if (streams.in == Stdin::kFile) {
         fds[0] = open(streams.inPath.c_str(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fds[0], 0) << streams.inPath;
@@ -61,16 +59,6 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
         fds[2] = OpenFile(streams.errPath);
     }
 
-    // duv's path, after the emulator's words in a cross build; posix_spawnp
-    // finds an emulator on PATH as ctest does.
-    std::vector<std::string> words = {DUV_TOOL_COMMAND};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
     // duv starts with SIGXFSZ as a user's shell gives it, whatever the
     // test program's own disposition: duv must ignore it itself.
     posix_spawnattr_t attributes;
@@ -80,12 +68,8 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams)
     sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int rc = posix_spawnp(&state_->pid, argv[0], &actions, &attributes, argv.data(), environ);
+    state_->child.Start(duv_spawn::CommandWords(args), fds, attributes, environ);
     posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
-    if (rc != 0) state_->pid = -1;
-    for (int fd : fds) close(fd);
 }
 
 Process::~Process() {
@@ -94,22 +78,11 @@ Process::~Process() {
     if (state_->terminal >= 0) close(state_->terminal);
 }
 
-bool Process::started() const { return state_->pid > 0; }
+bool Process::started() const { return state_->child.started(); }
 
-void Process::Write(const std::string& data) {
-    size_t done = 0;
-    while (state_->input >= 0 && done < data.size()) {
-        const ssize_t n = write(state_->input, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // duv closed its end early
-        done += static_cast<size_t>(n);
-    }
-}
+void Process::Write(const std::string& data) { state_->child.Write(data); }
 
-void Process::CloseInput() {
-    if (state_->input >= 0) close(state_->input);
-    state_->input = -1;
-}
+void Process::CloseInput() { state_->child.CloseInput(); }
 
 std::string Process::ReadTerminal() {
     std::string screen;
@@ -127,19 +100,9 @@ std::string Process::ReadTerminal() {
     return screen;
 }
 
-void Process::Interrupt() {
-    if (started()) kill(state_->pid, SIGTERM);
-}
+void Process::Interrupt() { state_->child.Send(SIGTERM); }
 
-int Process::Wait() {
-    if (state_->waited || !started()) return state_->status;
-    int status = 0;
-    while (waitpid(state_->pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    state_->waited = true;
-    state_->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return state_->status;
-}
+int Process::Wait() { return state_->child.Wait(); }
 
 const int kInterruptedStatus = 128 + SIGTERM;
 const char* const kNullDevice = "/dev/null";

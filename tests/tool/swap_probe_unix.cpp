@@ -2,20 +2,19 @@
 // Running duv swap on POSIX with posix_spawnp, for swap_probe.h.
 #include "swap_probe.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include <gtest/gtest.h>
+
+#include "spawn_unix.h"
 
 extern char** environ;
 
@@ -31,18 +30,10 @@ const char* WhyNoPreload() {
 #endif
 }
 
-namespace {
-
-// The words that start duv: more than its path when an emulator runs it.
-const char* const kCommand[] = {DUV_TOOL_COMMAND};
-constexpr bool kUnderEmulator = sizeof kCommand / sizeof kCommand[0] > 1;
-
-}  // namespace
-
 // qemu-user catches every signal itself, and one that duv ignores can still
 // end a read of duv's early with EINTR.
 const char* WhyNoIgnoredSignals() {
-    return kUnderEmulator ? "under an emulator an ignored signal may still interrupt duv's read" : nullptr;
+    return duv_spawn::kUnderEmulator ? "under an emulator an ignored signal may still interrupt duv's read" : nullptr;
 }
 
 std::vector<Signal> EndingSignals() {
@@ -55,7 +46,7 @@ std::vector<Signal> EndingSignals() {
     // qemu-user keeps SIGPOLL and renumbers the real-time signals between
     // the host and the program it runs: sent from outside, they do not
     // arrive as themselves.
-    if (kUnderEmulator) return signals;
+    if (duv_spawn::kUnderEmulator) return signals;
 #ifdef SIGPOLL
     signals.push_back({"SIGPOLL", SIGPOLL});
 #endif
@@ -69,10 +60,7 @@ std::vector<Signal> EndingSignals() {
 }
 
 struct Duv::State {
-    pid_t pid = -1;
-    int input = -1;
-    bool waited = false;
-    int status = -1;
+    duv_spawn::Child child;
 };
 
 namespace {
@@ -101,19 +89,12 @@ std::vector<std::string> Environment(const Launch& launch) {
     return words;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& w : words) pointers.push_back(w.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 }  // namespace
 
 Duv::Duv(const Launch& launch) : state_(std::make_unique<State>()) {
     int in[2], err[2] = {-1, -1};
     EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
-    state_->input = in[1];
+    state_->child.SetInput(in[1]);
     const int out = open(launch.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (launch.errPath.empty()) {
         EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
@@ -123,16 +104,9 @@ Duv::Duv(const Launch& launch) : state_(std::make_unique<State>()) {
     }
     const int fds[3] = {in[0], out, err[1]};
 
-    // After the emulator's words in a cross build, as run_duv_unix.cpp does.
-    std::vector<std::string> words(std::begin(kCommand), std::end(kCommand));
-    words.insert(words.end(), launch.args.begin(), launch.args.end());
-    std::vector<char*> argv = Pointers(words);
     std::vector<std::string> environment = Environment(launch);
-    std::vector<char*> envp = Pointers(environment);
+    std::vector<char*> envp = duv_spawn::Pointers(environment);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int i = 0; i < 3; ++i) posix_spawn_file_actions_adddup2(&actions, fds[i], i);
     // Each signal starts as the test asks, whatever the test program's own
     // state: ignored ones are inherited as the parent has them, so the
     // parent ignores them for the moment of the start.
@@ -162,14 +136,10 @@ Duv::Duv(const Launch& launch) : state_(std::make_unique<State>()) {
     noCore = core;
     noCore.rlim_cur = 0;
     if (limited) setrlimit(RLIMIT_CORE, &noCore);
-    const int rc = posix_spawnp(&state_->pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    state_->child.Start(duv_spawn::CommandWords(launch.args), fds, attributes, envp.data());
     if (limited) setrlimit(RLIMIT_CORE, &core);
     for (const auto& [number, saved] : restore) sigaction(number, &saved, nullptr);
     posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
-    if (rc != 0) state_->pid = -1;
-    for (int fd : fds) close(fd);
 }
 
 Duv::~Duv() {
@@ -177,54 +147,16 @@ Duv::~Duv() {
     Wait();
 }
 
-bool Duv::started() const { return state_->pid > 0; }
+bool Duv::started() const { return state_->child.started(); }
 
-void Duv::Write(const std::string& data) {
-    // A write to a duv that is gone must fail here, not end the test.
-    void (*saved)(int) = signal(SIGPIPE, SIG_IGN);
-    size_t done = 0;
-    while (state_->input >= 0 && done < data.size()) {
-        const ssize_t n = write(state_->input, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    signal(SIGPIPE, saved);
-}
+void Duv::Write(const std::string& data) { state_->child.Write(data); }
 
-void Duv::CloseInput() {
-    if (state_->input >= 0) close(state_->input);
-    state_->input = -1;
-}
+void Duv::CloseInput() { state_->child.CloseInput(); }
 
-void Duv::Send(int signal) {
-    if (started()) kill(state_->pid, signal);
-}
+void Duv::Send(int signal) { state_->child.Send(signal); }
 
-bool Duv::EndsWithin(int milliseconds) {
-    for (int waited = 0; !state_->waited && started(); waited += 10) {
-        int status = 0;
-        const pid_t pid = waitpid(state_->pid, &status, WNOHANG);
-        if (pid == state_->pid) {
-            state_->waited = true;
-            state_->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        } else if (waited >= milliseconds) {
-            return false;
-        } else {
-            usleep(10000);
-        }
-    }
-    return true;
-}
+bool Duv::EndsWithin(int milliseconds) { return state_->child.EndsWithin(milliseconds); }
 
-int Duv::Wait() {
-    if (state_->waited || !started()) return state_->status;
-    int status = 0;
-    while (waitpid(state_->pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    state_->waited = true;
-    state_->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return state_->status;
-}
+int Duv::Wait() { return state_->child.Wait(); }
 
 }  // namespace swap_probe
