@@ -327,7 +327,7 @@ constexpr LaneMultipliers mirrored(LaneMultipliers m) {
 
 inline constexpr auto mirroredToEndTable = [] {
     std::array<LaneMultipliers, kToEndDistances> table{};
-    for (size_t i = 0; i < table.size(); ++i) table[i] = mirrored(toEndTable[i]);
+    for (size_t i = 0; i != table.size(); ++i) table[i] = mirrored(toEndTable[i]);
     return table;
 }();
 
