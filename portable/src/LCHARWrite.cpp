@@ -63,12 +63,16 @@ void storeText(LCHAR* to, uint64_t chars, size_t n) {
 // each lane into two of two, and those into single digits; each split
 // divides every lane at once, by a multiplication and a shift that are
 // exact over the lane's range (checked below).
+// Each split puts a lane's quotient q in its low half and the remainder
+// x - q * d in its high half as one product and sum, x shifted up plus
+// q * (1 - d shifted up), which modulo 2^64 is the same word in fewer steps.
 constexpr uint64_t eightDecimalDigits(uint32_t value) {
-    const uint64_t fours = (value / 10000) | (uint64_t{value % 10000} << 32);
+    const uint64_t high4 = value / 10000;
+    const uint64_t fours = (uint64_t{value} << 32) + high4 * (1 - (uint64_t{10000} << 32));
     const uint64_t high2 = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
-    const uint64_t twos = high2 | ((fours - 100 * high2) << 16);
+    const uint64_t twos = (fours << 16) + high2 * (1 - (uint64_t{100} << 16));
     const uint64_t high1 = ((twos * 103) >> 10) & 0x000F000F000F000Full;
-    const uint64_t ones = high1 | ((twos - 10 * high1) << 8);
+    const uint64_t ones = (twos << 8) + high1 * (1 - (uint64_t{10} << 8));
     return ones + 0x3030303030303030ull;
 }
 
@@ -91,7 +95,7 @@ static_assert(eightDecimalDigits(7) == 0x3730303030303030ull);
 [[gnu::noinline]] void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n);
 [[gnu::noinline]] void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n);
 
-// Indexed by the position of a value's highest bit: the digit count d of
+// Indexed by the count of zeros above a value's highest bit: the digit count d of
 // the smallest such value in the upper half, and in the lower half 2^32
 // less the power 10^d where that power has the same highest bit, so that
 // adding the value carries into the upper half exactly when it has one
@@ -103,20 +107,20 @@ constexpr auto kDigitCountSteps = [] {
         uint64_t digits = 1;
         uint64_t power = 10;
         for (; power <= low; power *= 10) ++digits;
-        steps[bit] = digits << 32;
-        if (power < 2 * low) steps[bit] += (uint64_t{1} << 32) - power;
+        steps[31 - bit] = digits << 32;
+        if (power < 2 * low) steps[31 - bit] += (uint64_t{1} << 32) - power;
     }
     return steps;
 }();
 
 struct Decimal {
     static constexpr size_t count(uint32_t value) {
-        const size_t highestBit = static_cast<size_t>(std::bit_width(value | 1u)) - 1;
-        return static_cast<size_t>((value + kDigitCountSteps[highestBit]) >> 32);
+        return static_cast<size_t>((value + kDigitCountSteps[static_cast<unsigned>(std::countl_zero(value | 1u))]) >> 32);
     }
     static void put(uint32_t value, LCHAR* begin, size_t n) {
         if (n > 8) return putTenDecimalDigits(value, begin, n);
-        storeText(begin, eightDecimalDigits(value) >> (8 * (8 - n)), n);
+        // 8 * (8 - n) taken modulo 64, which the shift does anyway.
+        storeText(begin, eightDecimalDigits(value) >> ((0 - 8 * n) & 63), n);
     }
 };
 
