@@ -40,7 +40,11 @@ fi
     DEB_BUILD_OPTIONS=$options dpkg-buildpackage -us -uc -b $profiles >../build.log 2>&1) ||
     { tail -n 40 "$work/build.log"; fail "dpkg-buildpackage failed; the log is $work/build.log"; }
 for p in $packages; do
-    [ -f "$work/${p}_"*.deb ] || fail "no package $p"
+    found=""
+    for deb in "$work/${p}_"*.deb; do
+        if [ -f "$deb" ]; then found=$deb; fi
+    done
+    [ -n "$found" ] || fail "no package $p"
 done
 # Checked in the package: a minimal system may be set to leave manual pages
 # out when it installs packages.
@@ -73,7 +77,7 @@ cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
 "$cc/consumer_c"
 static_libs=$(pkg-config --static --libs DUV_Portable |
     sed 's/-lDUV_Portable/-Wl,-Bstatic -lDUV_Portable -Wl,-Bdynamic/')
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086
 cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
     $(pkg-config --static --cflags DUV_Portable) $static_libs -o "$cc/consumer_c_static"
 "$cc/consumer_c_static"
@@ -97,6 +101,7 @@ fi
 # The tool.
 check_duv_crc duv
 
+# shellcheck disable=SC2086 # $packages is a list of names
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $packages >/dev/null
 trap - EXIT INT TERM
 [ -z "$(installed)" ] || fail "still installed: $(installed | tr '\n' ' ')"
