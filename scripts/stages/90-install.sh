@@ -15,8 +15,9 @@ case $kind in
 esac
 fail() { echo "install check ($kind): $*" >&2; exit 1; }
 . scripts/lib/install-check.sh
+. scripts/lib/presets.sh
 
-build=build/install-$kind
+build=$(preset_dir "install-$kind")
 work=$(mktemp -d "${TMPDIR:-/tmp}/duv-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
@@ -28,7 +29,7 @@ else
 fi
 cmake --build --preset "install-$kind"
 cmake --install "$build" --prefix "$work/staged" >/dev/null
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(cache_value "$build" CMAKE_PROJECT_VERSION)
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
 prefix=$work/prefix
@@ -110,7 +111,7 @@ cmake -S examples -B "$work/examples" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$work/examples" >/dev/null
 # Their results join the summary through the JUnit file in the build tree.
 ctest --test-dir "$work/examples" --output-on-failure --no-tests=error \
-    --output-junit "$PWD/$build/junit.xml"
+    --output-junit "$build/junit.xml"
 
 # The installed tool, found through its own run path.
 check_duv_crc "$prefix/bin/duv"
@@ -138,7 +139,7 @@ if [ "$kind" = static ]; then
     cmake --build --preset install-shared >/dev/null
     cmake --preset install-static -UDUV_INSTALL_TOOL >/dev/null
     both=$work/both
-    cmake --install build/install-shared --prefix "$both" >/dev/null
+    cmake --install "$(preset_dir install-shared)" --prefix "$both" >/dev/null
     snapshot_tree "$both" >"$work/first"
     cmake --install "$build" --prefix "$both" >/dev/null
     snapshot_tree "$both" >"$work/second"

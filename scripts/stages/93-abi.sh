@@ -7,8 +7,9 @@
 #
 # DUV_ABI_UPDATE=1 writes the baseline from the tree instead of comparing.
 set -eu
+. scripts/lib/presets.sh
 baseline=abi/libDUV_Portable.so.1.abi
-build=build/abi
+build=$(preset_dir abi)
 
 # Sizes and layouts are the architecture's; the baseline is x86-64's.
 if [ "$(uname -m)" != x86_64 ]; then
