@@ -40,21 +40,23 @@ void storeWord(LCHAR* to, Word chars) {
     std::memcpy(to, &chars, sizeof chars);
 }
 
-// Stores n (1 to 8) characters and a terminator: the characters are the
-// first n of chars, whose bytes past them are zero where n is below 8.
-// Stores that may overlap write exactly those n + 1 bytes: from n = 3 on,
-// three of four bytes, at the start, the middle and the end, so that only
-// the shortest texts take another branch.
-void storeText(LCHAR* to, uint64_t chars, size_t n) {
+// Stores the last n (1 to 8) of the eight characters in digits, the first
+// in the lowest byte, and a terminator. Stores that may overlap write
+// exactly those n + 1 bytes: from n = 3 on, three of four bytes, at the
+// start, the middle and the end, so that only the shortest texts take
+// another branch. The end is the same bytes of digits whatever n is, so
+// its store waits for no shift by the length.
+void storeText(LCHAR* to, uint64_t digits, size_t n) {
+    // 8 * (8 - n) taken modulo 64, which the shift does anyway.
+    const uint64_t chars = digits >> ((0 - 8 * n) & 63);
     if (n >= 3) {
-        const size_t last = n - 3;
-        const size_t middle = last / 2;
+        const size_t middle = (n - 3) / 2;
         storeWord(to, static_cast<uint32_t>(chars));
         storeWord(to + middle, static_cast<uint32_t>(chars >> (8 * middle)));
-        storeWord(to + last, static_cast<uint32_t>(chars >> (8 * last)));
+        storeWord(to + n - 3, static_cast<uint32_t>(digits >> 40));
     } else {
         storeWord(to, static_cast<uint16_t>(chars));
-        storeWord(to + n - 1, static_cast<uint16_t>(chars >> (8 * (n - 1))));
+        storeWord(to + n - 1, static_cast<uint16_t>(digits >> 56));
     }
 }
 
@@ -119,8 +121,7 @@ struct Decimal {
     }
     static void put(uint32_t value, LCHAR* begin, size_t n) {
         if (n > 8) return putTenDecimalDigits(value, begin, n);
-        // 8 * (8 - n) taken modulo 64, which the shift does anyway.
-        storeText(begin, eightDecimalDigits(value) >> ((0 - 8 * n) & 63), n);
+        storeText(begin, eightDecimalDigits(value), n);
     }
 };
 
@@ -152,7 +153,7 @@ static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
 struct Hexadecimal {
     static constexpr size_t count(uint32_t value) { return static_cast<size_t>(std::bit_width(value | 1u) + 3) / 4; }
     static void put(uint32_t value, LCHAR* begin, size_t n) {
-        storeText(begin, eightHexDigits(value) >> (8 * (8 - n)), n);
+        storeText(begin, eightHexDigits(value), n);
     }
 };
 
