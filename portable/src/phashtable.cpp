@@ -98,7 +98,8 @@ void* bucketAllocation(const PHashTable* t) {
 // the next growth, the removed entry's bit may stay set: a bit too many only
 // sends a lookup down the chain. Rebuilding the byte from the rest of the
 // chain would wait on the entries after the removed one, which the removal
-// otherwise only writes; it made removing 1M keys 8 % slower.
+// otherwise only writes, and measured slower (docs/performance.md, "The
+// second round: writers, case-blind comparison, hash table").
 void clearFilterIfEmpty(PHashTable* t, uint32_t bucket) {
     if (!t->entries[bucket]) *filterByte(t, bucket) = 0;
 }
