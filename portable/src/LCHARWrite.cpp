@@ -67,7 +67,9 @@ void storeText(LCHAR* to, uint64_t digits, size_t n) {
 // exact over the lane's range (checked below).
 // Each split puts a lane's quotient q in its low half and the remainder
 // x - q * d in its high half as one product and sum, x shifted up plus
-// q * (1 - d shifted up), which modulo 2^64 is the same word in fewer steps.
+// q * (1 - d shifted up), which modulo 2^64 is the same word in fewer steps
+// (docs/performance.md, "The fourth round: the CRC on either vendor", the
+// writers).
 constexpr uint64_t eightDecimalDigits(uint32_t value) {
     const uint64_t high4 = value / 10000;
     const uint64_t fours = (uint64_t{value} << 32) + high4 * (1 - (uint64_t{10000} << 32));
