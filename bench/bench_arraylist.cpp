@@ -120,10 +120,22 @@ BENCHMARK(get<DuvList>)->Name("ArrayList.Get10M/duv")->Unit(benchmark::kMillisec
 BENCHMARK(get<VectorList>)->Name("ArrayList.Get10M/std::vector")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(get<GLibList>)->Name("ArrayList.Get10M/GPtrArray")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(removeAll<DuvList, false>)->Name("ArrayList.RemoveLast10M/duv")->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(removeAll<VectorList, false>)->Name("ArrayList.RemoveLast10M/std::vector")->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(removeAll<GLibList, false>)->Name("ArrayList.RemoveLast10M/GPtrArray")->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(removeAll<VectorList, false>)
+    ->Name("ArrayList.RemoveLast10M/std::vector")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK(removeAll<GLibList, false>)
+    ->Name("ArrayList.RemoveLast10M/GPtrArray")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 BENCHMARK(removeAll<DuvList, true>)->Name("ArrayList.RemoveFirst10k/duv")->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(removeAll<VectorList, true>)->Name("ArrayList.RemoveFirst10k/std::vector")->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(removeAll<GLibList, true>)->Name("ArrayList.RemoveFirst10k/GPtrArray")->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(removeAll<VectorList, true>)
+    ->Name("ArrayList.RemoveFirst10k/std::vector")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK(removeAll<GLibList, true>)
+    ->Name("ArrayList.RemoveFirst10k/GPtrArray")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 }  // namespace

@@ -102,7 +102,9 @@ void writeEach(benchmark::State& state, Write write) {
 // The radix is the benchmark's argument, 10 or 16. In radix 16 litostr
 // writes the 32-bit pattern of a negative value, so std::to_chars is given
 // that pattern as an unsigned value there.
-uint32_t radixOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
+uint32_t radixOf(const benchmark::State& state) {
+    return static_cast<uint32_t>(state.range(0));
+}
 
 // litostr or lultostr, over the values that valueAt gives.
 template <auto valueAt, auto write>

@@ -108,7 +108,9 @@ struct DuvTable {
     DuvTable() { PHashTableCreate(nullptr, nullptr, &t); }
     ~DuvTable() { PHashTableDestroy(t); }
     template <typename K>
-    void put(const K& k, void* v) { PHashTablePutValue(t, k.c_str(), v, nullptr); }
+    void put(const K& k, void* v) {
+        PHashTablePutValue(t, k.c_str(), v, nullptr);
+    }
     template <typename K>
     void* get(const K& k) {
         void* v = nullptr;
@@ -116,7 +118,9 @@ struct DuvTable {
         return v;
     }
     template <typename K>
-    void remove(const K& k) { PHashTableRemoveValue(t, k.c_str(), nullptr); }
+    void remove(const K& k) {
+        PHashTableRemoveValue(t, k.c_str(), nullptr);
+    }
     uintptr_t walk() {
         uintptr_t sum = 0;
         PHashTableEntry* e = nullptr;
@@ -132,14 +136,18 @@ struct StdTable {
     static std::string_view view(const std::string& k) { return k; }
     static std::string_view view(const OwnAllocation& k) { return k.view(); }
     template <typename K>
-    void put(const K& k, void* v) { m.insert_or_assign(view(k), v); }
+    void put(const K& k, void* v) {
+        m.insert_or_assign(view(k), v);
+    }
     template <typename K>
     void* get(const K& k) {
         const auto it = m.find(view(k));
         return it == m.end() ? nullptr : it->second;
     }
     template <typename K>
-    void remove(const K& k) { m.erase(view(k)); }
+    void remove(const K& k) {
+        m.erase(view(k));
+    }
     uintptr_t walk() {
         uintptr_t sum = 0;
         for (const auto& [key, value] : m) sum += reinterpret_cast<uintptr_t>(value);
@@ -151,11 +159,17 @@ struct GLibTable {
     GHashTable* t = g_hash_table_new(g_str_hash, g_str_equal);
     ~GLibTable() { g_hash_table_destroy(t); }
     template <typename K>
-    void put(const K& k, void* v) { g_hash_table_insert(t, const_cast<char*>(k.c_str()), v); }
+    void put(const K& k, void* v) {
+        g_hash_table_insert(t, const_cast<char*>(k.c_str()), v);
+    }
     template <typename K>
-    void* get(const K& k) { return g_hash_table_lookup(t, k.c_str()); }
+    void* get(const K& k) {
+        return g_hash_table_lookup(t, k.c_str());
+    }
     template <typename K>
-    void remove(const K& k) { g_hash_table_remove(t, k.c_str()); }
+    void remove(const K& k) {
+        g_hash_table_remove(t, k.c_str());
+    }
     uintptr_t walk() {
         uintptr_t sum = 0;
         GHashTableIter it;

@@ -46,7 +46,7 @@ bool hasNoTime(const Run& run) {
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     using ConsoleReporter::ConsoleReporter;
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -84,32 +84,42 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const auto& [key, ours] : results_) {
             if (key.implementation != kOurs) continue;
             for (const auto& [peerKey, peer] : results_) {
-                if (peerKey.operation != key.operation || peerKey.args != key.args ||
-                    peerKey.implementation == kOurs)
+                if (peerKey.operation != key.operation || peerKey.args != key.args || peerKey.implementation == kOurs)
                     continue;
                 const bool byRate = ours.rate > 0 && peer.rate > 0;
                 const double ratio = byRate ? ours.rate / peer.rate : peer.seconds / ours.seconds;
-                std::printf("%-26s %-10s %-26s %14s %14s %8.2f\n", key.operation.c_str(),
-                            key.args.empty() ? "-" : key.args.c_str(), peerKey.implementation.c_str(),
-                            describe(ours, byRate).c_str(), describe(peer, byRate).c_str(), ratio);
+                std::printf("%-26s %-10s %-26s %14s %14s %8.2f\n",
+                            key.operation.c_str(),
+                            key.args.empty() ? "-" : key.args.c_str(),
+                            peerKey.implementation.c_str(),
+                            describe(ours, byRate).c_str(),
+                            describe(peer, byRate).c_str(),
+                            ratio);
             }
         }
         if (paired_.empty()) return;
         std::printf("\nPaired: this library and the peer in alternating batches, the median of the pairs' ratios\n");
         std::printf("%-26s %-10s %-26s %8s\n", "operation", "argument", "peer", "ratio");
         for (const auto& [key, ratio] : paired_) {
-            std::printf("%-26s %-10s %-26s %8.2f\n", key.operation.c_str(), key.args.empty() ? "-" : key.args.c_str(),
-                        key.implementation.c_str(), ratio);
+            std::printf("%-26s %-10s %-26s %8.2f\n",
+                        key.operation.c_str(),
+                        key.args.empty() ? "-" : key.args.c_str(),
+                        key.implementation.c_str(),
+                        ratio);
         }
     }
 
-  private:
+private:
     static double timeUnitSeconds(benchmark::TimeUnit unit) {
         switch (unit) {
-            case benchmark::kNanosecond: return 1e-9;
-            case benchmark::kMicrosecond: return 1e-6;
-            case benchmark::kMillisecond: return 1e-3;
-            default: return 1;
+            case benchmark::kNanosecond:
+                return 1e-9;
+            case benchmark::kMicrosecond:
+                return 1e-6;
+            case benchmark::kMillisecond:
+                return 1e-3;
+            default:
+                return 1;
         }
     }
 

@@ -40,8 +40,7 @@ int main(void) {
     int found = 0;
 
     /* A small creation capacity: the third add doubles it. */
-    if ((rc = ArrayListCreateWithCapacity(&list, 2)) != DUV_SUCCESS ||
-        (rc = ArrayListCreate(&copy)) != DUV_SUCCESS) {
+    if ((rc = ArrayListCreateWithCapacity(&list, 2)) != DUV_SUCCESS || (rc = ArrayListCreate(&copy)) != DUV_SUCCESS) {
         fprintf(stderr, "cannot create a list: %s\n", DUV_rc2str(rc));
         ArrayListDestroy(list);
         return 1;

@@ -24,13 +24,16 @@ struct Word {
     duv::List lines;  // line numbers, carried in the element pointers
 };
 
-void* asElement(uintptr_t line) { return reinterpret_cast<void*>(line); }
-uintptr_t asLine(void* element) { return reinterpret_cast<uintptr_t>(element); }
+void* asElement(uintptr_t line) {
+    return reinterpret_cast<void*>(line);
+}
+uintptr_t asLine(void* element) {
+    return reinterpret_cast<uintptr_t>(element);
+}
 
 // The table keeps pointers to its keys, so each key lives in its Word,
 // which a deque never moves.
-std::error_code addWord(PHashTable* table, std::deque<Word>& words, const std::string& text,
-                        uintptr_t line) {
+std::error_code addWord(PHashTable* table, std::deque<Word>& words, const std::string& text, uintptr_t line) {
     void* value = nullptr;
     std::error_code ec = PHashTableGetValue(table, text.c_str(), &value);
     Word* word = static_cast<Word*>(value);
@@ -59,8 +62,10 @@ int main(int argc, char** argv) {
     }
     // A library older than the headers may lack what they declare.
     if (DUV_PortableVersion() < DUV_PORTABLE_VERSION) {
-        std::fprintf(stderr, "built for libDUV_Portable %s, running with %s\n",
-                     DUV_PORTABLE_VERSION_STRING, DUV_PortableVersionString());
+        std::fprintf(stderr,
+                     "built for libDUV_Portable %s, running with %s\n",
+                     DUV_PORTABLE_VERSION_STRING,
+                     DUV_PortableVersionString());
     }
     std::ifstream in(argv[1]);
     if (!in) {

@@ -29,10 +29,11 @@ namespace duv_fuzz {
     } while (0)
 
 // The library logs some failures; during a run they would flood stderr.
-inline int silentPrintf(PLogger*, const LCHAR*, ...) { return 0; }
+inline int silentPrintf(PLogger*, const LCHAR*, ...) {
+    return 0;
+}
 inline void silentDestroy(PLogger*) {}
 inline PLogger silentLogger = {silentPrintf, nullptr, silentDestroy, nullptr};
-
 
 // Reads the input front to back; past its end every read gives zero.
 class Input {
@@ -99,9 +100,7 @@ public:
         std::memcpy(b.data(), s.c_str(), s.size() + 1);
         return b;
     }
-    GuardedBuffer(GuardedBuffer&& other) noexcept : block_(other.block_), size_(other.size_) {
-        other.block_ = nullptr;
-    }
+    GuardedBuffer(GuardedBuffer&& other) noexcept : block_(other.block_), size_(other.size_) { other.block_ = nullptr; }
     GuardedBuffer(const GuardedBuffer&) = delete;
     GuardedBuffer& operator=(const GuardedBuffer&) = delete;
     ~GuardedBuffer() {
@@ -138,10 +137,16 @@ inline bool isSpace(char c) {
     return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
-inline bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace duv_fuzz
 

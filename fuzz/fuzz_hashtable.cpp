@@ -48,10 +48,14 @@ constexpr KeyTexts kKeyTexts = [] {
     return keys;
 }();
 
-const char* keyPointer(int id, int copy) { return id == 0 ? nullptr : kKeyTexts.text[copy][id]; }
+const char* keyPointer(int id, int copy) {
+    return id == 0 ? nullptr : kKeyTexts.text[copy][id];
+}
 
 int valuePool[4];
-void* valueFor(uint8_t b) { return b % 5 == 4 ? nullptr : &valuePool[b % 5]; }
+void* valueFor(uint8_t b) {
+    return b % 5 == 4 ? nullptr : &valuePool[b % 5];
+}
 
 // A deliberately poor hash, to make long chains and moves during growth;
 // it counts its calls, and NULL is a key like any other.
@@ -72,7 +76,9 @@ int checkingCompare(const void* a, const void* b) {
     return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
 }
 
-uint32_t defaultHash(const void* key) { return ~pcrcComputeString(static_cast<const LCHAR*>(key)); }
+uint32_t defaultHash(const void* key) {
+    return ~pcrcComputeString(static_cast<const LCHAR*>(key));
+}
 
 struct Stored {
     void* value;
@@ -99,7 +105,7 @@ struct Model {
 struct Fixture {
     PHashTable* table = nullptr;
     Model model;
-    bool counting = false;  // the weak hash is in use
+    bool counting = false;                    // the weak hash is in use
     std::map<int, PHashTableEntry*> entries;  // handed out, still in use
 };
 
@@ -275,8 +281,7 @@ void apply(Fixture& f, uint8_t op, uint8_t keyByte, uint8_t valueByte) {
             PHashTableEntry* const untouched = entry;
             {
                 HashCallCheck once{f, 1};
-                FUZZ_CHECK(PHashTableGetEntry(f.table, key, &entry) ==
-                           (present ? DUV_SUCCESS : DUV_NO_MATCH_ERROR));
+                FUZZ_CHECK(PHashTableGetEntry(f.table, key, &entry) == (present ? DUV_SUCCESS : DUV_NO_MATCH_ERROR));
             }
             if (!present) {
                 FUZZ_CHECK(entry == untouched);

@@ -21,13 +21,17 @@ using duv_fuzz::isSpace;
 
 namespace {
 
-bool endsNumber(const char* end) { return *end == '\0' || isSpace(*end); }
+bool endsNumber(const char* end) {
+    return *end == '\0' || isSpace(*end);
+}
 
 DUV_ReturnCode expectedCode(const char* text, const char* end) {
     return end != text && endsNumber(end) ? DUV_SUCCESS : DUV_INVALID_ARGUMENT;
 }
 
-bool radixConverts(int radix) { return radix == 0 || (radix >= 2 && radix <= 36); }
+bool radixConverts(int radix) {
+    return radix == 0 || (radix >= 2 && radix <= 36);
+}
 
 int32_t toInt32(long v) {
     if (v > INT32_MAX) return INT32_MAX;

@@ -17,7 +17,9 @@ namespace {
 // The longest path the private copy holds.
 constexpr size_t kMaxPath = 1023;
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool modelAbsolute(const std::string& p) {
     if (p.empty()) return false;

@@ -16,7 +16,9 @@ using duv_fuzz::isSpace;
 
 namespace {
 
-std::string withTerminator(const std::string& s) { return std::string(s.c_str(), s.size() + 1); }
+std::string withTerminator(const std::string& s) {
+    return std::string(s.c_str(), s.size() + 1);
+}
 
 void checkTrim(const std::string& text) {
     size_t first = 0;
@@ -30,7 +32,9 @@ void checkTrim(const std::string& text) {
     FUZZ_CHECK(buffer.str() == kept);
 }
 
-int32_t comparisonValue(char c) { return static_cast<int8_t>(duv_fuzz::asciiUpper(c)); }
+int32_t comparisonValue(char c) {
+    return static_cast<int8_t>(duv_fuzz::asciiUpper(c));
+}
 
 int32_t modelCompare(const std::string& a, const std::string& b) {
     for (size_t i = 0;; ++i) {

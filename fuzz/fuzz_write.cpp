@@ -41,7 +41,9 @@ GuardedBuffer filled(uint32_t size) {
     return b;
 }
 
-bool untouched(const GuardedBuffer& b) { return b.bytes() == std::string(b.size(), static_cast<char>(kFill)); }
+bool untouched(const GuardedBuffer& b) {
+    return b.bytes() == std::string(b.size(), static_cast<char>(kFill));
+}
 
 // A radix outside 2 to 36 is refused with nothing written. True if refused.
 bool refusesRadix(DUV_ReturnCode rc, const GuardedBuffer& buffer, uint32_t radix) {

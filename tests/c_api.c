@@ -19,12 +19,12 @@
 
 static int failures = 0;
 
-#define CHECK(cond)                                                   \
-    do {                                                              \
-        if (!(cond)) {                                                \
+#define CHECK(cond) \
+    do { \
+        if (!(cond)) { \
             fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                               \
-        }                                                             \
+            ++failures; \
+        } \
     } while (0)
 
 static int quietPrintf(PLogger* self, const LCHAR* format, ...) {
@@ -38,7 +38,9 @@ static DUV_ReturnCode quietFlush(PLogger* self) {
     return DUV_SUCCESS;
 }
 
-static void quietDestroy(PLogger* self) { (void)self; }
+static void quietDestroy(PLogger* self) {
+    (void)self;
+}
 
 static DUV_ReturnCode vprintTo(PFile* f, int32_t* n, const LCHAR* format, ...) {
     va_list args;

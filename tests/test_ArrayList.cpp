@@ -80,9 +80,11 @@ struct Noted {
 std::vector<Noted> journal;
 size_t failingCall = SIZE_MAX;
 const auto failure = static_cast<DUV_ReturnCode>(1234);  // outside the codes: passed on as is
-uint32_t reportedSize = 0;  // what getSize writes
+uint32_t reportedSize = 0;                               // what getSize writes
 
-void* elementFor(uint32_t index) { return &pool[8 + index]; }
+void* elementFor(uint32_t index) {
+    return &pool[8 + index];
+}
 
 DUV_ReturnCode note(Noted call) {
     journal.push_back(std::move(call));
@@ -92,17 +94,11 @@ DUV_ReturnCode note(Noted call) {
 ArrayList spyList() {
     ArrayList list{};
     list.add = [](ArrayList* s, void* e) { return note({"add", s, 0, e, nullptr}); };
-    list.insertAt = [](ArrayList* s, uint32_t i, void* e) {
-        return note({"insertAt", s, i, e, nullptr});
-    };
+    list.insertAt = [](ArrayList* s, uint32_t i, void* e) { return note({"insertAt", s, i, e, nullptr}); };
     list.remove = [](ArrayList* s, void* e) { return note({"remove", s, 0, e, nullptr}); };
-    list.removeAtIndex = [](ArrayList* s, uint32_t i) {
-        return note({"removeAtIndex", s, i, nullptr, nullptr});
-    };
+    list.removeAtIndex = [](ArrayList* s, uint32_t i) { return note({"removeAtIndex", s, i, nullptr, nullptr}); };
     list.removeAll = [](ArrayList* s) { return note({"removeAll", s, 0, nullptr, nullptr}); };
-    list.contains = [](ArrayList* s, void* e, int* out) {
-        return note({"contains", s, 0, e, out});
-    };
+    list.contains = [](ArrayList* s, void* e, int* out) { return note({"contains", s, 0, e, out}); };
     list.getSize = [](ArrayList* s, uint32_t* out) {
         if (out) *out = reportedSize;
         return note({"getSize", s, 0, nullptr, out});
@@ -141,8 +137,7 @@ TEST_F(Slots, EntryPointsCallTheirSlotAndReturnItsResult) {
         {[&] { return ArrayListAdd(l, nullptr); }, {"add", l, 0, nullptr, nullptr}},
         {[&] { return ArrayListInsertAt(l, 99, y); }, {"insertAt", l, 99, y, nullptr}},
         {[&] { return ArrayListRemove(l, z); }, {"remove", l, 0, z, nullptr}},
-        {[&] { return ArrayListRemoveAtIndex(l, UINT32_MAX); },
-         {"removeAtIndex", l, UINT32_MAX, nullptr, nullptr}},
+        {[&] { return ArrayListRemoveAtIndex(l, UINT32_MAX); }, {"removeAtIndex", l, UINT32_MAX, nullptr, nullptr}},
         {[&] { return ArrayListRemoveAll(l); }, {"removeAll", l, 0, nullptr, nullptr}},
         {[&] { return ArrayListContains(l, x, &found); }, {"contains", l, 0, x, &found}},
         {[&] { return ArrayListContains(l, x, nullptr); }, {"contains", l, 0, x, nullptr}},
@@ -172,8 +167,7 @@ TEST_F(Slots, CloneUsesOnlyTheSlotsAndStopsAtTheFirstFailure) {
     ArrayList target = spyList();
     ArrayList* const s = &source;
     ArrayList* const t = &target;
-    std::vector<Noted> everyCall = {{"removeAll", t, 0, nullptr, nullptr},
-                                    {"getSize", s, 0, nullptr, nullptr}};
+    std::vector<Noted> everyCall = {{"removeAll", t, 0, nullptr, nullptr}, {"getSize", s, 0, nullptr, nullptr}};
     for (uint32_t i = 0; i < 3; ++i) {
         everyCall.push_back({"get", s, i, nullptr, nullptr});
         everyCall.push_back({"add", t, 0, elementFor(i), nullptr});
@@ -187,8 +181,8 @@ TEST_F(Slots, CloneUsesOnlyTheSlotsAndStopsAtTheFirstFailure) {
         EXPECT_EQ(rc, failAt < everyCall.size() ? failure : DUV_SUCCESS);
         // The out-pointers are the copy's own; only the calls matter here.
         for (Noted& n : journal) n.out = nullptr;
-        const std::vector<Noted> expected(
-            everyCall.begin(), everyCall.begin() + std::min(failAt + 1, everyCall.size()));
+        const std::vector<Noted> expected(everyCall.begin(),
+                                          everyCall.begin() + std::min(failAt + 1, everyCall.size()));
         EXPECT_EQ(journal, expected);
     }
 }
@@ -206,12 +200,10 @@ TEST_F(Slots, ReplacingASlotOfARealListChangesWhatItDoes) {
 
     ASSERT_EQ(ArrayListAdd(list, x), DUV_SUCCESS);
     ASSERT_EQ(ArrayListAdd(list, y), DUV_SUCCESS);
-    EXPECT_EQ(std::vector<void*>(list->elementArray, list->elementArray + list->size),
-              (std::vector<void*>{y, x}));
+    EXPECT_EQ(std::vector<void*>(list->elementArray, list->elementArray + list->size), (std::vector<void*>{y, x}));
 
     ASSERT_EQ(ArrayListClone(source, list), DUV_SUCCESS);
-    EXPECT_EQ(std::vector<void*>(list->elementArray, list->elementArray + list->size),
-              (std::vector<void*>{z, y, x}))
+    EXPECT_EQ(std::vector<void*>(list->elementArray, list->elementArray + list->size), (std::vector<void*>{z, y, x}))
         << "the copy appends through the target's add slot";
 
     // Destroy goes through its slot too: a no-op slot frees nothing.

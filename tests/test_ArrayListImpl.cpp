@@ -31,7 +31,9 @@ namespace {
 
 // Distinct element pointers; the list never looks behind them.
 char pool[256];
-void* el(size_t i) { return &pool[i]; }
+void* el(size_t i) {
+    return &pool[i];
+}
 void* const x = el(0);
 void* const y = el(1);
 void* const z = el(2);
@@ -52,7 +54,9 @@ Elements firstN(size_t n) {
 // Destroys a list on every way out of a scope.
 using Owned = std::unique_ptr<ArrayList, DUV_ReturnCode (*)(ArrayList*)>;
 
-Owned own(ArrayList* list) { return Owned(list, ArrayListDestroy); }
+Owned own(ArrayList* list) {
+    return Owned(list, ArrayListDestroy);
+}
 
 // Lists made here are destroyed at the end of the test. Leaks are checked in
 // tight scopes by the tests that provoke failures, where gtest's own
@@ -81,9 +85,8 @@ TEST_F(List, CreateFillsTheSlotsAndCounts) {
     LeakCheck leaks;
     for (uint32_t capacity : {ARRAYLIST_DEFAULT_CAPACITY, 1u, 2u, 1000u}) {
         ArrayList* list = nullptr;
-        const DUV_ReturnCode rc = capacity == ARRAYLIST_DEFAULT_CAPACITY
-                                      ? ArrayListCreate(&list)
-                                      : ArrayListCreateWithCapacity(&list, capacity);
+        const DUV_ReturnCode rc = capacity == ARRAYLIST_DEFAULT_CAPACITY ? ArrayListCreate(&list)
+                                                                         : ArrayListCreateWithCapacity(&list, capacity);
         ASSERT_EQ(rc, DUV_SUCCESS);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->add, &ArrayList_Add);
@@ -552,9 +555,7 @@ TEST_P(Model, MatchesAVectorAfterEveryStep) {
             // insert, a few times past the end
             const uint32_t index = pick(10) == 0 ? size + 1 + pick(3) : pick(size + 1);
             const bool atEnd = index == size && pick(2) == 0;
-            rc = call([&] {
-                return atEnd ? ArrayListAdd(list, element) : ArrayListInsertAt(list, index, element);
-            });
+            rc = call([&] { return atEnd ? ArrayListAdd(list, element) : ArrayListInsertAt(list, index, element); });
             if (index > size) {
                 expected = DUV_ARGUMENT_OUT_OF_BOUNDS;
             } else if (size == capacity && armed) {
@@ -607,8 +608,7 @@ TEST_P(Model, MatchesAVectorAfterEveryStep) {
         } else if (roll < 98) {
             int found = -1;
             rc = call([&] { return ArrayListContains(list, element, &found); });
-            EXPECT_EQ(found, std::find(model.begin(), model.end(), element) != model.end())
-                << "step " << step;
+            EXPECT_EQ(found, std::find(model.begin(), model.end(), element) != model.end()) << "step " << step;
         } else if (roll < 99) {
             uint32_t reported = UINT32_MAX;
             rc = call([&] { return ArrayListGetSize(list, &reported); });
@@ -633,9 +633,8 @@ TEST_P(Model, MatchesAVectorAfterEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(List, Model,
-                         ::testing::Values(ModelRun{1, false}, ModelRun{3, false},
-                                           ModelRun{16, false}, ModelRun{1, true},
-                                           ModelRun{3, true}, ModelRun{16, true}),
+                         ::testing::Values(ModelRun{1, false}, ModelRun{3, false}, ModelRun{16, false},
+                                           ModelRun{1, true}, ModelRun{3, true}, ModelRun{16, true}),
                          [](const auto& info) {
                              return "creation" + std::to_string(info.param.creation) +
                                     (info.param.injectFailures ? "_withFailures" : "");

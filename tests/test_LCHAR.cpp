@@ -144,7 +144,8 @@ TEST(LCHARCaseCompare, BlockPathAgreesWithTheByteLoop) {
 #if DUV_HAVE_CASE_BLOCKS
     alignas(16) char one[80];
     alignas(16) char two[80];
-    const char changes[] = {'Q', 'q', 'a', 'z', 'A', 'Z', '_', '[', '`', '{', '@', '\x7F', '\x80', '\xE1', '\xE9', '\xFA', '\xFF', '\0'};
+    const char changes[] =
+        {'Q', 'q', 'a', 'z', 'A', 'Z', '_', '[', '`', '{', '@', '\x7F', '\x80', '\xE1', '\xE9', '\xFA', '\xFF', '\0'};
     size_t checked = 0;
     for (size_t offset = 0; offset < 16; ++offset) {
         for (size_t length = 0; length <= 48; ++length) {
@@ -447,36 +448,38 @@ DUV_ReturnCode writeSigned(int64_t v, LCHAR* b, uint32_t* n, uint32_t r) {
 }
 
 TEST(LCHARWrite, UnsignedWritesTheLengthBackOnEveryOutcome) {
-    checkWrites(writeUnsigned, {
-                                   {255, 16, 3, DUV_SUCCESS, "ff", 2},
-                                   {255, 16, 2, DUV_BUFFER_OVERFLOW, nullptr, 2},
-                                   {255, 16, 0, DUV_BUFFER_OVERFLOW, nullptr, 2},
-                                   {0, 2, 2, DUV_SUCCESS, "0", 1},
-                                   {0, 36, 5, DUV_SUCCESS, "0", 1},
-                                   {10, 16, 2, DUV_SUCCESS, "a", 1},
-                                   {35, 36, 2, DUV_SUCCESS, "z", 1},
-                                   {kUMax, 2, 33, DUV_SUCCESS, "11111111111111111111111111111111", 32},
-                                   {kUMax, 2, 32, DUV_BUFFER_OVERFLOW, nullptr, 32},
-                                   {kUMax, 10, 11, DUV_SUCCESS, "4294967295", 10},
-                                   {kUMax, 36, 8, DUV_SUCCESS, "1z141z3", 7},
-                               });
+    checkWrites(writeUnsigned,
+                {
+                    {255, 16, 3, DUV_SUCCESS, "ff", 2},
+                    {255, 16, 2, DUV_BUFFER_OVERFLOW, nullptr, 2},
+                    {255, 16, 0, DUV_BUFFER_OVERFLOW, nullptr, 2},
+                    {0, 2, 2, DUV_SUCCESS, "0", 1},
+                    {0, 36, 5, DUV_SUCCESS, "0", 1},
+                    {10, 16, 2, DUV_SUCCESS, "a", 1},
+                    {35, 36, 2, DUV_SUCCESS, "z", 1},
+                    {kUMax, 2, 33, DUV_SUCCESS, "11111111111111111111111111111111", 32},
+                    {kUMax, 2, 32, DUV_BUFFER_OVERFLOW, nullptr, 32},
+                    {kUMax, 10, 11, DUV_SUCCESS, "4294967295", 10},
+                    {kUMax, 36, 8, DUV_SUCCESS, "1z141z3", 7},
+                });
 }
 
 TEST(LCHARWrite, SignedKeepsTheSizeOnSuccessAndSignsOnlyInRadix10) {
-    checkWrites(writeSigned, {
-                                 {-255, 10, 5, DUV_SUCCESS, "-255", 5},
-                                 {-255, 16, 9, DUV_SUCCESS, "ffffff01", 9},
-                                 {-1, 8, 12, DUV_SUCCESS, "37777777777", 12},
-                                 {-1, 2, 33, DUV_SUCCESS, "11111111111111111111111111111111", 33},
-                                 {kMin, 10, 12, DUV_SUCCESS, "-2147483648", 12},
-                                 {kMin, 10, 11, DUV_BUFFER_OVERFLOW, nullptr, 11},
-                                 {kMin, 16, 9, DUV_SUCCESS, "80000000", 9},
-                                 {kMax, 10, 11, DUV_SUCCESS, "2147483647", 11},
-                                 {42, 10, 3, DUV_SUCCESS, "42", 3},
-                                 {42, 10, 2, DUV_BUFFER_OVERFLOW, nullptr, 2},
-                                 {0, 10, 2, DUV_SUCCESS, "0", 2},
-                                 {-35, 36, 8, DUV_SUCCESS, "1z141y5", 8},
-                             });
+    checkWrites(writeSigned,
+                {
+                    {-255, 10, 5, DUV_SUCCESS, "-255", 5},
+                    {-255, 16, 9, DUV_SUCCESS, "ffffff01", 9},
+                    {-1, 8, 12, DUV_SUCCESS, "37777777777", 12},
+                    {-1, 2, 33, DUV_SUCCESS, "11111111111111111111111111111111", 33},
+                    {kMin, 10, 12, DUV_SUCCESS, "-2147483648", 12},
+                    {kMin, 10, 11, DUV_BUFFER_OVERFLOW, nullptr, 11},
+                    {kMin, 16, 9, DUV_SUCCESS, "80000000", 9},
+                    {kMax, 10, 11, DUV_SUCCESS, "2147483647", 11},
+                    {42, 10, 3, DUV_SUCCESS, "42", 3},
+                    {42, 10, 2, DUV_BUFFER_OVERFLOW, nullptr, 2},
+                    {0, 10, 2, DUV_SUCCESS, "0", 2},
+                    {-35, 36, 8, DUV_SUCCESS, "1z141y5", 8},
+                });
 }
 
 TEST(LCHARWrite, RefusesNullAndARadixWithoutDigits) {
@@ -732,7 +735,12 @@ TEST(LCHARParse, LongRunsSignsAndPrefixes) {
         {"- 1", 10, DUV_INVALID_ARGUMENT, 0, 0},
         {"+-1", 0, DUV_INVALID_ARGUMENT, 0, 0},
         {"--1", 10, DUV_INVALID_ARGUMENT, 0, 0},
-        {"\xA0" "1", 10, DUV_INVALID_ARGUMENT, 0, 0},
+        {"\xA0"
+         "1",
+         10,
+         DUV_INVALID_ARGUMENT,
+         0,
+         0},
         {"zzzzzzzzzzzzzzzzzzzz", 36, DUV_SUCCESS, kMax, kUMax},
         {"-zzzzzzzzzzzzz", 36, DUV_SUCCESS, kMin, kUMax},
         // Times 36 this is 2^64 + 20: a sum that wrapped would read 20.
@@ -840,21 +848,25 @@ TEST(LCHARParse, ErrnoSurvivesALogLineThatCannotBeWritten) {
         const char* call;
         DUV_ReturnCode (*run)();
     } calls[] = {
-        {"lstrtob(NULL)", [] {
+        {"lstrtob(NULL)",
+         [] {
              int v = 5;
              return lstrtob(nullptr, &v);
          }},
-        {"LCHARGetInt('12x')", [] {
+        {"LCHARGetInt('12x')",
+         [] {
              char s[] = "12x";
              int32_t v = 5;
              return LCHARGetInt(s, &v, nullptr);
          }},
-        {"LCHARGetInt('  ')", [] {
+        {"LCHARGetInt('  ')",
+         [] {
              char s[] = "  ";
              int32_t v = 5;
              return LCHARGetInt(s, &v, nullptr);
          }},
-        {"LCHARGetInt(value NULL)", [] {
+        {"LCHARGetInt(value NULL)",
+         [] {
              char s[] = "7";
              return LCHARGetInt(s, nullptr, nullptr);
          }},

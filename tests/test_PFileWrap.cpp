@@ -142,18 +142,21 @@ TEST_F(Stream, AReadThatDeliversSucceedsEvenWithTheIndicatorSet) {
         const char* reader;
         std::string (*read)(PFile*, DUV_ReturnCode*);
     } readers[] = {
-        {"PFileRead", [](PFile* f, DUV_ReturnCode* rc) {
+        {"PFileRead",
+         [](PFile* f, DUV_ReturnCode* rc) {
              char buffer[4];
              size_t count = 4;
              *rc = PFileRead(f, buffer, 1, &count);
              return std::string(buffer, count);
          }},
-        {"PFileFgetc", [](PFile* f, DUV_ReturnCode* rc) {
+        {"PFileFgetc",
+         [](PFile* f, DUV_ReturnCode* rc) {
              int32_t c = 0;
              *rc = PFileFgetc(f, &c);
              return std::string(1, static_cast<char>(c));
          }},
-        {"PFileFgets", [](PFile* f, DUV_ReturnCode* rc) {
+        {"PFileFgets",
+         [](PFile* f, DUV_ReturnCode* rc) {
              char buffer[8];
              char* line = nullptr;
              *rc = PFileFgets(f, buffer, sizeof buffer, &line);
@@ -430,9 +433,24 @@ struct AbsoluteCase {
 
 TEST(Paths, AbsoluteByFirstCharacters) {
     const AbsoluteCase cases[] = {
-        {"/usr/lib", 1}, {"\\share\\x", 1}, {"C:/dir", 1}, {"c:\\dir", 1}, {"z:/", 1},
-        {"/", 1}, {"\\", 1}, {"C:dir", 0}, {"C:", 0}, {"C", 0}, {"1:/dir", 0},
-        {"ab:/", 0}, {":/", 0}, {"dir/sub", 0}, {"", 0}, {"\xe9:/", 0}, {"@:/", 0}, {"[:/", 0},
+        {"/usr/lib", 1},
+        {"\\share\\x", 1},
+        {"C:/dir", 1},
+        {"c:\\dir", 1},
+        {"z:/", 1},
+        {"/", 1},
+        {"\\", 1},
+        {"C:dir", 0},
+        {"C:", 0},
+        {"C", 0},
+        {"1:/dir", 0},
+        {"ab:/", 0},
+        {":/", 0},
+        {"dir/sub", 0},
+        {"", 0},
+        {"\xe9:/", 0},
+        {"@:/", 0},
+        {"[:/", 0},
     };
     for (const AbsoluteCase& c : cases) {
         int absolute = -1;
@@ -467,7 +485,10 @@ TEST(Paths, MissingArgumentsAreRefusedSilently) {
 
 TEST(Paths, BackslashesBecomeSlashesInPlace) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\dir\\file", "C:/dir/file"}, {"a/b/c", "a/b/c"}, {"", ""}, {"\\\\", "//"},
+        {"C:\\dir\\file", "C:/dir/file"},
+        {"a/b/c", "a/b/c"},
+        {"", ""},
+        {"\\\\", "//"},
     };
     for (const auto& [in, out] : cases) {
         std::string path = in;

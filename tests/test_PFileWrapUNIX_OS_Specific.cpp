@@ -148,8 +148,7 @@ TEST_F(Dirs, GetCwdLogsMissingArgumentsAndAZeroSize) {
     EXPECT_EQ(pf_get_cwd(nullptr, &size), DUV_INVALID_ARGUMENT);
     EXPECT_EQ(pf_get_cwd(buffer, nullptr), DUV_INVALID_ARGUMENT);
     EXPECT_EQ(pf_get_cwd(buffer, &zero), DUV_INVALID_STATE);
-    EXPECT_EQ(err.lines(),
-              (Lines{"DUV_INVALID_ARGUMENT", "DUV_INVALID_ARGUMENT", "DUV_INVALID_STATE"}));
+    EXPECT_EQ(err.lines(), (Lines{"DUV_INVALID_ARGUMENT", "DUV_INVALID_ARGUMENT", "DUV_INVALID_STATE"}));
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ TEST(AllocationFailures, ListCreationLeavesNothingBehind) {
         const long points = ForEachAllocationFailure([&](long) {
             LeakCheck leaks;
             ArrayList* list = kUnwrittenList;
-            const DUV_ReturnCode rc = capacity == 16 ? ArrayListCreate(&list)
-                                                      : ArrayListCreateWithCapacity(&list, capacity);
+            const DUV_ReturnCode rc =
+                capacity == 16 ? ArrayListCreate(&list) : ArrayListCreateWithCapacity(&list, capacity);
             const bool failed = CallFailed();
             if (failed) {
                 EXPECT_EQ(rc, DUV_OUT_OF_MEMORY);
@@ -113,8 +113,8 @@ TEST(AllocationFailures, ListCreationLeavesNothingBehind) {
 
 TEST(AllocationFailures, TableCreationLeavesNothingBehind) {
     PHashTableArgs args = {5, 1.0f, nullptr, nullptr};
-    for (const PHashTableArgs* given : {static_cast<const PHashTableArgs*>(nullptr),
-                                        static_cast<const PHashTableArgs*>(&args)}) {
+    for (const PHashTableArgs* given :
+         {static_cast<const PHashTableArgs*>(nullptr), static_cast<const PHashTableArgs*>(&args)}) {
         const long points = ForEachAllocationFailure([&](long) {
             LeakCheck leaks;
             PHashTable* table = reinterpret_cast<PHashTable*>(0x1);
@@ -469,7 +469,8 @@ TEST(AllocationFailures, FailedBlockAfterGrowthKeepsTheGrowth) {
     const PHashTableArgs args = {1, 16.0f, nullptr, nullptr};  // threshold 16
     PHashTable* table = nullptr;
     ASSERT_EQ(PHashTableCreate(&args, nullptr, &table), DUV_SUCCESS);
-    for (size_t i = 0; i < 16; ++i) ASSERT_EQ(PHashTablePutValue(table, keys[i].c_str(), nullptr, nullptr), DUV_SUCCESS);
+    for (size_t i = 0; i < 16; ++i)
+        ASSERT_EQ(PHashTablePutValue(table, keys[i].c_str(), nullptr, nullptr), DUV_SUCCESS);
     ASSERT_EQ(table->freeList, nullptr);  // the first block is used up
     const long points = ForEachAllocationFailure([&](long k) {
         const long live = LiveBlocks();

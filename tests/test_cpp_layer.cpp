@@ -29,9 +29,8 @@ TEST(CppHandles, ReleaseEverythingTheyOwn) {
 
         duv::Table table;
         ASSERT_FALSE(duv::create(table));
-        static const char* const keys[] = {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7",
-                                           "k8", "k9", "ka", "kb", "kc", "kd", "ke", "kf",
-                                           "kg", "kh", "ki", "kj"};
+        static const char* const keys[] = {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9",
+                                           "ka", "kb", "kc", "kd", "ke", "kf", "kg", "kh", "ki", "kj"};
         for (const char* key : keys) {
             ASSERT_EQ(PHashTablePutValue(table.get(), key, nullptr, nullptr), DUV_SUCCESS);
         }
@@ -73,9 +72,7 @@ TEST(CppHandles, FailedCreateLeavesTheHandleAsItWas) {
 
 TEST(CppHandles, LoggerGoesThroughItsDestroySlotAndInstallTransfersOwnership) {
     duv_test::RecordingLogger first;
-    {
-        duv::Logger handle(&first.logger);
-    }
+    { duv::Logger handle(&first.logger); }
     EXPECT_EQ(first.destroyCalls, 1);
 
     duv_test::RecordingLogger installed;

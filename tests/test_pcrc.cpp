@@ -67,8 +67,7 @@ TEST(Crc, PieceByPieceEqualsWhole) {
     EXPECT_EQ(pcrcUpdateData(computeOf("1234"), "56789", 5), 0x0376E6E7u);
     for (size_t split = 0; split <= digits.size(); ++split) {
         const std::string first = digits.substr(0, split), second = digits.substr(split);
-        EXPECT_EQ(pcrcUpdateData(computeOf(first), second.data(), static_cast<uint32_t>(second.size())),
-                  0x0376E6E7u)
+        EXPECT_EQ(pcrcUpdateData(computeOf(first), second.data(), static_cast<uint32_t>(second.size())), 0x0376E6E7u)
             << "split at " << split;
     }
 }
@@ -111,7 +110,11 @@ TEST(CrcCombine, EqualsTheWholeComputation) {
     std::vector<size_t> lengths = {0, 1, 2, 3, 4, 15, 16, 17, 64, 255, 4096, 65537, bytes.size()};
     for (int i = 0; i < 20; ++i) lengths.push_back(rng() % bytes.size());
     for (const size_t whole : lengths) {
-        std::vector<size_t> cuts = {0, whole, whole / 2, whole - std::min<size_t>(whole, 1), std::min<size_t>(whole, 1)};
+        std::vector<size_t> cuts = {0,
+                                    whole,
+                                    whole / 2,
+                                    whole - std::min<size_t>(whole, 1),
+                                    std::min<size_t>(whole, 1)};
         for (int i = 0; i < 4; ++i) cuts.push_back(whole ? rng() % (whole + 1) : 0);
         const uint32_t expected = pcrcComputeData(bytes.data(), static_cast<uint32_t>(whole));
         for (const size_t cut : cuts) {
@@ -170,8 +173,11 @@ uint32_t acrossZeros(uint32_t v, uint64_t n) {
 
 TEST(CrcCombine, LengthsAroundAndBeyondFourGigabytes) {
     std::mt19937 rng(12);
-    std::vector<uint64_t> lengths = {0xFFFFFFFFu, uint64_t{1} << 32, (uint64_t{1} << 32) + 1,
-                                     (uint64_t{1} << 33) + 7, UINT64_MAX};
+    std::vector<uint64_t> lengths = {0xFFFFFFFFu,
+                                     uint64_t{1} << 32,
+                                     (uint64_t{1} << 32) + 1,
+                                     (uint64_t{1} << 33) + 7,
+                                     UINT64_MAX};
     for (int i = 0; i < 5; ++i) lengths.push_back(uint64_t{rng()} << 32 | rng());
     for (const uint64_t n : lengths) {
         const auto crcA = static_cast<uint32_t>(rng()), crcB = static_cast<uint32_t>(rng());

@@ -37,7 +37,11 @@ std::vector<unsigned char> randomBytes(size_t n, std::mt19937& rng) {
 
 std::string testName(const char* pathName) {
     std::string name = pathName;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(),
+        name.end(),
+        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+        '_');
     return name;
 }
 
@@ -161,6 +165,8 @@ TEST_P(CrcStringPath, StopsAtTheEndOfTheLastReadablePage) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CrcStringPath,
                          testing::ValuesIn(pcrc::stringPaths().begin(), pcrc::stringPaths().end()),
-                         [](const testing::TestParamInfo<pcrc::StringPath>& info) { return testName(info.param.name); });
+                         [](const testing::TestParamInfo<pcrc::StringPath>& info) {
+                             return testName(info.param.name);
+                         });
 
 }  // namespace

@@ -47,10 +47,14 @@ uint32_t crcHash(const void* key) {
 uint32_t letterHash(const void* key) {
     ++hashCalls;
     switch (*static_cast<const char*>(key)) {
-        case 'A': return 1;
-        case 'B': return 4;
-        case 'C': return 7;
-        default: return 0;
+        case 'A':
+            return 1;
+        case 'B':
+            return 4;
+        case 'C':
+            return 7;
+        default:
+            return 0;
     }
 }
 
@@ -64,7 +68,9 @@ uint32_t firstCharHash(const void* key) {
     return key ? static_cast<unsigned char>(*static_cast<const char*>(key)) : 0;
 }
 
-uint32_t zeroHash(const void*) { return 0; }
+uint32_t zeroHash(const void*) {
+    return 0;
+}
 
 // The table promises never to hand NULL to the comparison function.
 int strictCompare(const void* a, const void* b) {
@@ -97,7 +103,8 @@ testing::AssertionResult wellFormed(const PHashTable* t) {
             if (!pool.count(e)) return testing::AssertionFailure() << "bucket " << i << " holds a foreign entry";
             if (!seen.insert(e).second) return testing::AssertionFailure() << "entry met twice in bucket " << i;
             if (e->prevEntry != prev) return testing::AssertionFailure() << "bad back link in bucket " << i;
-            if (e->bucketIndex != i) return testing::AssertionFailure() << "bucketIndex " << e->bucketIndex << " in bucket " << i;
+            if (e->bucketIndex != i)
+                return testing::AssertionFailure() << "bucketIndex " << e->bucketIndex << " in bucket " << i;
             if (e->hashCode % t->capacity != i) return testing::AssertionFailure() << "code misplaced in bucket " << i;
             if (e->table != t) return testing::AssertionFailure() << "entry names another table";
             ++count;
@@ -122,15 +129,22 @@ struct Snapshot {
     std::vector<std::vector<const PHashTableEntry*>> chains;
 
     explicit Snapshot(const PHashTable* t)
-        : capacity(t->capacity), threshold(t->threshold), size(t->size), entries(t->entries),
-          freeList(t->freeList), entryBlocks(t->entryBlocks), chains(t->capacity) {
+        : capacity(t->capacity),
+          threshold(t->threshold),
+          size(t->size),
+          entries(t->entries),
+          freeList(t->freeList),
+          entryBlocks(t->entryBlocks),
+          chains(t->capacity) {
         for (uint32_t i = 0; i < t->capacity; ++i)
             for (const PHashTableEntry* e = t->entries[i]; e; e = e->nextEntry) chains[i].push_back(e);
     }
     bool operator==(const Snapshot&) const = default;
 };
 
-std::string keyText(const void* key) { return key ? static_cast<const char*>(key) : "(null)"; }
+std::string keyText(const void* key) {
+    return key ? static_cast<const char*>(key) : "(null)";
+}
 
 Keys chainKeys(const PHashTable* t, uint32_t bucket) {
     Keys out;
@@ -370,9 +384,9 @@ TEST_F(HashTable, OneHashPerLookupAndComparisonsOnlyForEqualCodes) {
         const char* key;
         int comparisons;
     } const cases[] = {
-        {"dd", 1},    // equal code, matches at once
-        {"bb", 2},    // passes "dd" (same code), then matches
-        {"ee", 2},    // absent: compared with both entries of length 2
+        {"dd", 1},  // equal code, matches at once
+        {"bb", 2},  // passes "dd" (same code), then matches
+        {"ee", 2},  // absent: compared with both entries of length 2
         {"ccc", 1},
         {"ffff", 0},  // no entry with its code
     };
@@ -457,24 +471,78 @@ TEST_F(HashTable, MissingArgumentsAndTheTwoThatAreLogged) {
         EXPECT_EQ(rc, DUV_INVALID_ARGUMENT) << call;
         EXPECT_EQ(err.lines(), expected) << call;
     };
-    run("Destroy", [&] { return PHashTableDestroy(nullptr); }, silent);
-    run("GetSize table", [&] { return PHashTableGetSize(nullptr, &size); }, silent);
-    run("GetSize out", [&] { return PHashTableGetSize(t, nullptr); }, silent);
-    run("GetValue table", [&] { return PHashTableGetValue(nullptr, "a", &value); }, silent);
-    run("GetValue out", [&] { return PHashTableGetValue(t, "a", nullptr); }, silent);
-    run("GetEntry table", [&] { return PHashTableGetEntry(nullptr, "a", &entry); }, silent);
-    run("GetEntry out", [&] { return PHashTableGetEntry(t, "a", nullptr); }, silent);
-    run("ContainsKey table", [&] { return PHashTableContainsKey(nullptr, "a", &exists); }, logged);
-    run("ContainsKey out", [&] { return PHashTableContainsKey(t, "a", nullptr); }, logged);
-    run("PutValue", [&] { return PHashTablePutValue(nullptr, "a", &values[2], &value); }, silent);
-    run("RemoveValue", [&] { return PHashTableRemoveValue(nullptr, "a", &value); }, logged);
-    run("EntryGetKeyValue", [&] { return PHashTableEntryGetKeyValue(nullptr, &key, &value); }, silent);
-    run("EntrySetValue", [&] { return PHashTableEntrySetValue(nullptr, &values[2], &value); }, silent);
-    run("EntryRemove", [&] { return PHashTableEntryRemove(nullptr); }, silent);
-    run("EntryGetFirst table", [&] { return PHashTableEntryGetFirst(nullptr, &entry); }, silent);
-    run("EntryGetFirst out", [&] { return PHashTableEntryGetFirst(t, nullptr); }, silent);
-    run("EntryAdvance pointer", [&] { return PHashTableEntryAdvance(nullptr); }, silent);
-    run("EntryAdvance entry", [&] { return PHashTableEntryAdvance(&none); }, silent);
+    run(
+        "Destroy",
+        [&] { return PHashTableDestroy(nullptr); },
+        silent);
+    run(
+        "GetSize table",
+        [&] { return PHashTableGetSize(nullptr, &size); },
+        silent);
+    run(
+        "GetSize out",
+        [&] { return PHashTableGetSize(t, nullptr); },
+        silent);
+    run(
+        "GetValue table",
+        [&] { return PHashTableGetValue(nullptr, "a", &value); },
+        silent);
+    run(
+        "GetValue out",
+        [&] { return PHashTableGetValue(t, "a", nullptr); },
+        silent);
+    run(
+        "GetEntry table",
+        [&] { return PHashTableGetEntry(nullptr, "a", &entry); },
+        silent);
+    run(
+        "GetEntry out",
+        [&] { return PHashTableGetEntry(t, "a", nullptr); },
+        silent);
+    run(
+        "ContainsKey table",
+        [&] { return PHashTableContainsKey(nullptr, "a", &exists); },
+        logged);
+    run(
+        "ContainsKey out",
+        [&] { return PHashTableContainsKey(t, "a", nullptr); },
+        logged);
+    run(
+        "PutValue",
+        [&] { return PHashTablePutValue(nullptr, "a", &values[2], &value); },
+        silent);
+    run(
+        "RemoveValue",
+        [&] { return PHashTableRemoveValue(nullptr, "a", &value); },
+        logged);
+    run(
+        "EntryGetKeyValue",
+        [&] { return PHashTableEntryGetKeyValue(nullptr, &key, &value); },
+        silent);
+    run(
+        "EntrySetValue",
+        [&] { return PHashTableEntrySetValue(nullptr, &values[2], &value); },
+        silent);
+    run(
+        "EntryRemove",
+        [&] { return PHashTableEntryRemove(nullptr); },
+        silent);
+    run(
+        "EntryGetFirst table",
+        [&] { return PHashTableEntryGetFirst(nullptr, &entry); },
+        silent);
+    run(
+        "EntryGetFirst out",
+        [&] { return PHashTableEntryGetFirst(t, nullptr); },
+        silent);
+    run(
+        "EntryAdvance pointer",
+        [&] { return PHashTableEntryAdvance(nullptr); },
+        silent);
+    run(
+        "EntryAdvance entry",
+        [&] { return PHashTableEntryAdvance(&none); },
+        silent);
 
     EXPECT_EQ(value, &values[9]);
     EXPECT_EQ(key, &values[9]);
@@ -495,7 +563,11 @@ TEST_F(HashTable, DefaultTableGrowsToOddCapacities) {
         bool operator==(const Growth&) const = default;
     };
     const std::vector<Growth> expected = {
-        {9, 23, 17}, {18, 47, 35}, {36, 95, 71}, {72, 191, 143}, {144, 383, 287},
+        {9, 23, 17},
+        {18, 47, 35},
+        {36, 95, 71},
+        {72, 191, 143},
+        {144, 383, 287},
     };
     std::vector<Growth> seen;
     const Keys keys = numberedKeys(144);
@@ -699,12 +771,9 @@ TEST_F(HashTable, GrowthBeyondThirtyTwoBitsFailsCleanly) {
         PHashTableArgs args;
         void (*adjust)(PHashTable*);
     } const cases[] = {
-        {"2n + 1 past 32 bits", {1, 1.0f, zeroHash, nullptr},
-         [](PHashTable* h) { h->capacity = 0x80000000u; }},
-        {"new threshold past 32 bits", {11, 268435456.0f, zeroHash, nullptr},
-         [](PHashTable* h) { h->threshold = 0; }},
-        {"size cannot count more", {11, 0.75f, zeroHash, nullptr},
-         [](PHashTable* h) { h->size = UINT32_MAX; }},
+        {"2n + 1 past 32 bits", {1, 1.0f, zeroHash, nullptr}, [](PHashTable* h) { h->capacity = 0x80000000u; }},
+        {"new threshold past 32 bits", {11, 268435456.0f, zeroHash, nullptr}, [](PHashTable* h) { h->threshold = 0; }},
+        {"size cannot count more", {11, 0.75f, zeroHash, nullptr}, [](PHashTable* h) { h->size = UINT32_MAX; }},
     };
     for (const Case& c : cases) {
         make(&c.args);
@@ -718,8 +787,16 @@ TEST_F(HashTable, GrowthBeyondThirtyTwoBitsFailsCleanly) {
         EXPECT_EQ(AllocationCalls(), calls) << c.what;
         // Member by member: the record's padding bytes hold no defined value.
         const auto members = [](const PHashTable& h) {
-            return std::make_tuple(h.capacity, h.maxLoadFactor, h.hashFunction, h.compFunction, h.tag,
-                                   h.size, h.entries, h.threshold, h.freeList, h.entryBlocks);
+            return std::make_tuple(h.capacity,
+                                   h.maxLoadFactor,
+                                   h.hashFunction,
+                                   h.compFunction,
+                                   h.tag,
+                                   h.size,
+                                   h.entries,
+                                   h.threshold,
+                                   h.freeList,
+                                   h.entryBlocks);
         };
         EXPECT_TRUE(members(*t) == members(adjusted)) << c.what << ": record changed";
         EXPECT_EQ(old, &values[9]) << c.what;
@@ -740,7 +817,9 @@ struct Config {
     PHashTableArgs args;
 };
 
-void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Config& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Operations 0 to 4: put, get, get entry and set, remove, remove by entry.
 constexpr int kFilling[10] = {0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
@@ -897,7 +976,8 @@ TEST_P(Differential, AgreesWithAModelAfterEveryStep) {
         for (int s = 0; s <= kKeys; ++s) {
             const auto m = model.find(s);
             for (const bool copy : {false, true}) {
-                ASSERT_EQ(PHashTableGetValue(t, keyPtr(s, copy), &out), m != model.end() ? DUV_SUCCESS : DUV_NO_MATCH_ERROR)
+                ASSERT_EQ(PHashTableGetValue(t, keyPtr(s, copy), &out),
+                          m != model.end() ? DUV_SUCCESS : DUV_NO_MATCH_ERROR)
                     << "slot " << s;
                 ASSERT_EQ(out, m != model.end() ? m->second.value : nullptr) << "slot " << s;
             }
@@ -908,12 +988,11 @@ TEST_P(Differential, AgreesWithAModelAfterEveryStep) {
     EXPECT_EQ(PHashTableDestroy(t), DUV_SUCCESS);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, Differential,
-    testing::Values(Config{"defaults", true, {}},
-                    Config{"one bucket, grows often", false, {1, 0.5f, nullptr, nullptr}},
-                    Config{"shared codes", false, {3, 4.0f, firstCharHash, nullptr}},
-                    Config{"one code for all", false, {7, 1.0f, zeroHash, nullptr}}),
-    [](const testing::TestParamInfo<Config>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Tables, Differential,
+                         testing::Values(Config{"defaults", true, {}},
+                                         Config{"one bucket, grows often", false, {1, 0.5f, nullptr, nullptr}},
+                                         Config{"shared codes", false, {3, 4.0f, firstCharHash, nullptr}},
+                                         Config{"one code for all", false, {7, 1.0f, zeroHash, nullptr}}),
+                         [](const testing::TestParamInfo<Config>& info) { return std::to_string(info.index); });
 
 }  // namespace

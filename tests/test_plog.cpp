@@ -285,7 +285,9 @@ public:
     ClosedPipe(const ClosedPipe&) = delete;
     ClosedPipe& operator=(const ClosedPipe&) = delete;
     // Owned by whoever closes it; NULL when no pipe could be made.
-    PFile* stream() const { return stream_; }
+    PFile* stream() const {
+        return stream_;
+    }
 
 private:
     PFile* stream_ = nullptr;

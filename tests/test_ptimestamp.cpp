@@ -43,8 +43,8 @@ TEST(TimeStamp, DiffIsInMillisecondsAndWraps) {
         const PTimeStamp s1 = c.stamp1;
         const PTimeStamp s2 = c.stamp2;
         EXPECT_EQ(PTimeStampDiff(&s1, &s2), c.diff)
-            << c.stamp1.seconds << " s " << c.stamp1.milliseconds << " ms minus "
-            << c.stamp2.seconds << " s " << c.stamp2.milliseconds << " ms";
+            << c.stamp1.seconds << " s " << c.stamp1.milliseconds << " ms minus " << c.stamp2.seconds << " s "
+            << c.stamp2.milliseconds << " ms";
         EXPECT_EQ(s1.seconds, c.stamp1.seconds);
         EXPECT_EQ(s2.milliseconds, c.stamp2.milliseconds);
     }

@@ -77,7 +77,9 @@ std::string ListWork(int t) {
     return "";
 }
 
-TEST(Threads, SeparateListsOnEightThreads) { ExpectAllWell(RunOnThreads(ListWork)); }
+TEST(Threads, SeparateListsOnEightThreads) {
+    ExpectAllWell(RunOnThreads(ListWork));
+}
 
 std::string TableWork(int t) {
     PHashTable* table = nullptr;
@@ -115,7 +117,9 @@ std::string TableWork(int t) {
     return "";
 }
 
-TEST(Threads, SeparateTablesOnEightThreads) { ExpectAllWell(RunOnThreads(TableWork)); }
+TEST(Threads, SeparateTablesOnEightThreads) {
+    ExpectAllWell(RunOnThreads(TableWork));
+}
 
 // Each thread converts values of its own, so that a shared scratch buffer
 // would hand one thread another's digits.
@@ -153,7 +157,9 @@ std::string ConversionWork(int t) {
     return "";
 }
 
-TEST(Threads, ConversionsOnEightThreads) { ExpectAllWell(RunOnThreads(ConversionWork)); }
+TEST(Threads, ConversionsOnEightThreads) {
+    ExpectAllWell(RunOnThreads(ConversionWork));
+}
 
 std::string StringWork(int t) {
     const std::string word(static_cast<size_t>(t + 1), static_cast<char>('a' + t));
@@ -167,7 +173,8 @@ std::string StringWork(int t) {
         REQUIRE(text == word.substr(0, 1) + "<>" + word.substr(1) + " " + std::to_string(i));
         REQUIRE(lstrupr(text) == DUV_SUCCESS);
         int32_t comparison = 1;
-        REQUIRE(lstrcasecmp(text, (word.substr(0, 1) + "<>" + word.substr(1) + " " + std::to_string(i)).c_str(),
+        REQUIRE(lstrcasecmp(text,
+                            (word.substr(0, 1) + "<>" + word.substr(1) + " " + std::to_string(i)).c_str(),
                             &comparison) == DUV_SUCCESS);
         REQUIRE(comparison == 0);
         REQUIRE(lstrreplace(text, '<', '(') == DUV_SUCCESS && text[1] == '(');
@@ -175,7 +182,9 @@ std::string StringWork(int t) {
     return "";
 }
 
-TEST(Threads, StringEditingOnEightThreads) { ExpectAllWell(RunOnThreads(StringWork)); }
+TEST(Threads, StringEditingOnEightThreads) {
+    ExpectAllWell(RunOnThreads(StringWork));
+}
 
 std::string CrcWork(int t) {
     std::vector<unsigned char> data(4096);
@@ -190,7 +199,9 @@ std::string CrcWork(int t) {
     return "";
 }
 
-TEST(Threads, CrcOnEightThreads) { ExpectAllWell(RunOnThreads(CrcWork)); }
+TEST(Threads, CrcOnEightThreads) {
+    ExpectAllWell(RunOnThreads(CrcWork));
+}
 
 // Paths long enough that a private copy shared between calls would be
 // caught half overwritten by another thread.
@@ -209,7 +220,9 @@ std::string PathWork(int t) {
     return "";
 }
 
-TEST(Threads, PathTestsOnEightThreads) { ExpectAllWell(RunOnThreads(PathWork)); }
+TEST(Threads, PathTestsOnEightThreads) {
+    ExpectAllWell(RunOnThreads(PathWork));
+}
 
 std::string TimerWork(int) {
     for (int i = 0; i < 500; ++i) {
@@ -221,13 +234,17 @@ std::string TimerWork(int) {
     return "";
 }
 
-TEST(Threads, TimersOnEightThreads) { ExpectAllWell(RunOnThreads(TimerWork)); }
+TEST(Threads, TimersOnEightThreads) {
+    ExpectAllWell(RunOnThreads(TimerWork));
+}
 
 // Lines of different lengths, each naming its thread and number and
 // carrying a payload that can be checked.
 constexpr int kLinesPerThread = 300;
 
-std::string Payload(int t, int i) { return std::string(static_cast<size_t>((t * 37 + i * 11) % 400), static_cast<char>('a' + t)); }
+std::string Payload(int t, int i) {
+    return std::string(static_cast<size_t>((t * 37 + i * 11) % 400), static_cast<char>('a' + t));
+}
 
 std::string LogWork(int t) {
     for (int i = 0; i < kLinesPerThread; ++i) {

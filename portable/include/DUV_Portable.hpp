@@ -38,7 +38,9 @@ namespace duv {
 /* ---- Codes ---------------------------------------------------------- */
 
 /* The name of rc, as DUV_rc2str gives it; never null. */
-inline const char* code_name(DUV_ReturnCode rc) noexcept { return DUV_rc2str(rc); }
+inline const char* code_name(DUV_ReturnCode rc) noexcept {
+    return DUV_rc2str(rc);
+}
 
 /* The category of the library's codes: name() is "DUV" and message(rc) the
  * code's name, "invalid return code" outside 0 to 27. */
@@ -46,9 +48,7 @@ class ErrorCategory final : public std::error_category {
 public:
     constexpr ErrorCategory() noexcept = default;
     const char* name() const noexcept override { return "DUV"; }
-    std::string message(int rc) const override {
-        return DUV_rc2str(static_cast<DUV_ReturnCode>(rc));
-    }
+    std::string message(int rc) const override { return DUV_rc2str(static_cast<DUV_ReturnCode>(rc)); }
 };
 
 inline const std::error_category& error_category() noexcept {
@@ -84,8 +84,7 @@ using Timer = std::unique_ptr<std::remove_pointer_t<PCPUTimer>, TimerDeleter>;
 /* Each create runs the C creating call and, on success only, hands the new
  * object to the handle, which destroys whatever it held before. On failure
  * the handle is left as it was and the code says why. */
-[[nodiscard]] inline std::error_code create(List& list,
-                                            uint32_t capacity = ARRAYLIST_DEFAULT_CAPACITY) noexcept {
+[[nodiscard]] inline std::error_code create(List& list, uint32_t capacity = ARRAYLIST_DEFAULT_CAPACITY) noexcept {
     ArrayList* raw = nullptr;
     const DUV_ReturnCode rc = ArrayListCreateWithCapacity(&raw, capacity);
     if (rc == DUV_SUCCESS) list.reset(raw);
@@ -254,8 +253,12 @@ private:
     PHashTable* table_;
 };
 
-inline TableEntries entries(PHashTable* table) noexcept { return TableEntries(table); }
-inline TableEntries entries(const Table& table) noexcept { return TableEntries(table.get()); }
+inline TableEntries entries(PHashTable* table) noexcept {
+    return TableEntries(table);
+}
+inline TableEntries entries(const Table& table) noexcept {
+    return TableEntries(table.get());
+}
 
 }  // namespace duv
 

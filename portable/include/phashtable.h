@@ -15,8 +15,8 @@ typedef uint32_t (*PHashTableHashFunction)(const void* key);
 typedef int (*PHashTableCompFunction)(const void* key1, const void* key2);
 
 typedef struct PHashTableArgs {
-    uint32_t capacity;       /* initial buckets, at least 1 */
-    float maxLoadFactor;     /* greater than 0 */
+    uint32_t capacity;                   /* initial buckets, at least 1 */
+    float maxLoadFactor;                 /* greater than 0 */
     PHashTableHashFunction hashFunction; /* NULL: the string hash */
     PHashTableCompFunction compFunction; /* NULL: strcmp */
 } PHashTableArgs;
@@ -31,14 +31,14 @@ typedef struct PHashTableEntryBlock PHashTableEntryBlock;
 
 /* Read it, never write it: the operations keep these members consistent. */
 struct PHashTable {
-    uint32_t capacity;     /* buckets */
+    uint32_t capacity; /* buckets */
     float maxLoadFactor;
     PHashTableHashFunction hashFunction;
     PHashTableCompFunction compFunction;
-    void* tag;             /* the caller's value from creation; never read */
-    uint32_t size;         /* entries in the table */
+    void* tag;                 /* the caller's value from creation; never read */
+    uint32_t size;             /* entries in the table */
     PHashTableEntry** entries; /* the buckets: heads of the chains */
-    uint32_t threshold;    /* capacity * maxLoadFactor in single precision, truncated */
+    uint32_t threshold;        /* capacity * maxLoadFactor in single precision, truncated */
     PHashTableEntry* freeList;
     PHashTableEntryBlock* entryBlocks;
 };
@@ -50,7 +50,7 @@ struct PHashTableEntry {
     uint32_t bucketIndex;
     PHashTableEntry* nextEntry;
     PHashTableEntry* prevEntry;
-    uint32_t hashCode;     /* the key's full hash, computed at insertion */
+    uint32_t hashCode; /* the key's full hash, computed at insertion */
 };
 
 struct PHashTableEntryBlock {

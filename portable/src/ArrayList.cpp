@@ -9,7 +9,9 @@
 namespace {
 
 // A missing list is the one failure of the list that reaches the log.
-DUV_ReturnCode refuseMissingList() { return duv::logCodeName(DUV_INVALID_ARGUMENT); }
+DUV_ReturnCode refuseMissingList() {
+    return duv::logCodeName(DUV_INVALID_ARGUMENT);
+}
 
 }  // namespace
 

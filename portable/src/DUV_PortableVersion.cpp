@@ -8,8 +8,12 @@ static_assert(DUV_PORTABLE_VERSION ==
 
 extern "C" {
 
-DUV_API uint32_t DUV_PortableVersion(void) { return DUV_PORTABLE_VERSION; }
+DUV_API uint32_t DUV_PortableVersion(void) {
+    return DUV_PORTABLE_VERSION;
+}
 
-DUV_API const char* DUV_PortableVersionString(void) { return DUV_PORTABLE_VERSION_STRING; }
+DUV_API const char* DUV_PortableVersionString(void) {
+    return DUV_PORTABLE_VERSION_STRING;
+}
 
 }  // extern "C"

@@ -80,9 +80,13 @@ DUV_API DUV_ReturnCode lstrcasecmp(const LCHAR* string1, const LCHAR* string2, i
     return DUV_SUCCESS;
 }
 
-DUV_API DUV_ReturnCode lstrupr(LCHAR* string) { return mapCase<duv::toUpper>(string); }
+DUV_API DUV_ReturnCode lstrupr(LCHAR* string) {
+    return mapCase<duv::toUpper>(string);
+}
 
-DUV_API DUV_ReturnCode lstrlwr(LCHAR* string) { return mapCase<duv::toLower>(string); }
+DUV_API DUV_ReturnCode lstrlwr(LCHAR* string) {
+    return mapCase<duv::toLower>(string);
+}
 
 DUV_API DUV_ReturnCode lstrreplace(LCHAR* string, LCHAR oldChar, LCHAR newChar) {
     if (!string) return DUV_INVALID_ARGUMENT;

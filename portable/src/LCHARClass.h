@@ -13,7 +13,9 @@
 
 namespace duv {
 
-constexpr unsigned char asUnsigned(LCHAR c) { return static_cast<unsigned char>(c); }
+constexpr unsigned char asUnsigned(LCHAR c) {
+    return static_cast<unsigned char>(c);
+}
 
 // Below 0x80 exactly space, tab, line feed, vertical tab, form feed and
 // carriage return, in every locale; above it the locale decides.
@@ -23,13 +25,25 @@ inline bool isWhitespace(LCHAR c) {
     return std::isspace(u) != 0;
 }
 
-constexpr bool isUpper(LCHAR c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool isLower(LCHAR c) { return c >= 'a' && c <= 'z'; }
-constexpr bool isAlphabetic(LCHAR c) { return isUpper(c) || isLower(c); }
-constexpr bool isDigit(LCHAR c) { return c >= '0' && c <= '9'; }
+constexpr bool isUpper(LCHAR c) {
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool isLower(LCHAR c) {
+    return c >= 'a' && c <= 'z';
+}
+constexpr bool isAlphabetic(LCHAR c) {
+    return isUpper(c) || isLower(c);
+}
+constexpr bool isDigit(LCHAR c) {
+    return c >= '0' && c <= '9';
+}
 
-constexpr LCHAR toUpper(LCHAR c) { return isLower(c) ? static_cast<LCHAR>(c - 'a' + 'A') : c; }
-constexpr LCHAR toLower(LCHAR c) { return isUpper(c) ? static_cast<LCHAR>(c - 'A' + 'a') : c; }
+constexpr LCHAR toUpper(LCHAR c) {
+    return isLower(c) ? static_cast<LCHAR>(c - 'a' + 'A') : c;
+}
+constexpr LCHAR toLower(LCHAR c) {
+    return isUpper(c) ? static_cast<LCHAR>(c - 'A' + 'a') : c;
+}
 
 // The value a byte contributes to a case-blind comparison: folded to upper
 // case and read as signed, so 0x80..0xFF count as -128..-1.

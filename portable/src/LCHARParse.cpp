@@ -47,7 +47,9 @@ DUV_ReturnCode logFailedCall(DUV_ReturnCode rc, int line) {
 // followed by a letter in every radix, as it was before C libraries that
 // follow C23 read it as a binary prefix.
 
-constexpr bool isParserRadix(int32_t radix) { return radix == 0 || (radix >= 2 && radix <= 36); }
+constexpr bool isParserRadix(int32_t radix) {
+    return radix == 0 || (radix >= 2 && radix <= 36);
+}
 
 // The value of each byte as a digit, 36 for a byte that is none in any
 // radix.
@@ -55,7 +57,7 @@ constexpr std::array<uint8_t, 256> kDigitValues = [] {
     std::array<uint8_t, 256> values{};
     for (unsigned c = 0; c < 256; ++c) {
         const auto l = static_cast<LCHAR>(c);
-        values[c] = duv::isDigit(l) ? static_cast<uint8_t>(c - '0')
+        values[c] = duv::isDigit(l)   ? static_cast<uint8_t>(c - '0')
                     : duv::isLower(l) ? static_cast<uint8_t>(c - 'a' + 10)
                     : duv::isUpper(l) ? static_cast<uint8_t>(c - 'A' + 10)
                                       : uint8_t{36};
@@ -63,7 +65,9 @@ constexpr std::array<uint8_t, 256> kDigitValues = [] {
     return values;
 }();
 
-constexpr uint32_t digitValue(LCHAR c) { return kDigitValues[duv::asUnsigned(c)]; }
+constexpr uint32_t digitValue(LCHAR c) {
+    return kDigitValues[duv::asUnsigned(c)];
+}
 
 static_assert(digitValue('7') == 7 && digitValue('z') == 35 && digitValue('Z') == 35);
 static_assert(digitValue(static_cast<LCHAR>(0xC1)) == 36 && digitValue('\0') == 36);
@@ -104,7 +108,8 @@ static_assert([] {
 [[gnu::always_inline]] inline uint64_t readDigits(const LCHAR*& p, uint32_t radix) {
     uint64_t magnitude = 0;
     uint32_t d = 0;
-    for (int n = 0; n < kDigitsBeforeHolding && (d = digitValue(*p)) < radix; ++n, ++p) magnitude = magnitude * radix + d;
+    for (int n = 0; n < kDigitsBeforeHolding && (d = digitValue(*p)) < radix; ++n, ++p)
+        magnitude = magnitude * radix + d;
     magnitude = std::min(magnitude, kBeyond32Bits);
     for (; (d = digitValue(*p)) < radix; ++p) magnitude = std::min(magnitude * radix + d, kBeyond32Bits);
     return magnitude;
@@ -242,7 +247,9 @@ extern "C" {
 // ---------------------------------------------------------------------------
 // Parsing numbers and booleans
 
-DUV_API DUV_ReturnCode lstrtof(const LCHAR* string, float* value) { return parse(string, value, toFloat); }
+DUV_API DUV_ReturnCode lstrtof(const LCHAR* string, float* value) {
+    return parse(string, value, toFloat);
+}
 
 DUV_API DUV_ReturnCode lstrtoi(const LCHAR* string, int32_t* value, int32_t radix) {
     return parse(string, value, [radix](const LCHAR* s, LCHAR** end) { return toInt32(s, end, radix); });

@@ -16,7 +16,9 @@ namespace {
 
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
-constexpr bool isWriterRadix(uint32_t radix) { return radix >= 2 && radix <= 36; }
+constexpr bool isWriterRadix(uint32_t radix) {
+    return radix >= 2 && radix <= 36;
+}
 
 // The writers first count the digits, so that a text that does not fit
 // leaves the buffer untouched, and then write them straight into place.
@@ -119,7 +121,8 @@ constexpr auto kDigitCountSteps = [] {
 
 struct Decimal {
     static constexpr size_t count(uint32_t value) {
-        return static_cast<size_t>((value + kDigitCountSteps[static_cast<unsigned>(std::countl_zero(value | 1u))]) >> 32);
+        return static_cast<size_t>((value + kDigitCountSteps[static_cast<unsigned>(std::countl_zero(value | 1u))]) >>
+                                   32);
     }
     static void put(uint32_t value, LCHAR* begin, size_t n) {
         if (n > 8) return putTenDecimalDigits(value, begin, n);
@@ -154,9 +157,7 @@ static_assert(eightHexDigits(0xF09u) == 0x3930663030303030ull);
 
 struct Hexadecimal {
     static constexpr size_t count(uint32_t value) { return static_cast<size_t>(std::bit_width(value | 1u) + 3) / 4; }
-    static void put(uint32_t value, LCHAR* begin, size_t n) {
-        storeText(begin, eightHexDigits(value), n);
-    }
+    static void put(uint32_t value, LCHAR* begin, size_t n) { storeText(begin, eightHexDigits(value), n); }
 };
 
 class AnyRadix {
@@ -185,7 +186,8 @@ void putDigitsByDivision(uint32_t value, uint32_t radix, LCHAR* begin, size_t n)
 constexpr bool decimalCountsAreExact() {
     for (uint64_t power = 10; power <= UINT32_MAX; power *= 10) {
         const auto below = static_cast<uint32_t>(power - 1);
-        if (Decimal::count(below) != AnyRadix{10}.count(below) || Decimal::count(below + 1) != AnyRadix{10}.count(below + 1))
+        if (Decimal::count(below) != AnyRadix{10}.count(below) ||
+            Decimal::count(below + 1) != AnyRadix{10}.count(below + 1))
             return false;
     }
     for (unsigned bit = 0; bit < 32; ++bit) {
@@ -206,7 +208,8 @@ enum class Report { always, onOverflow };
 
 // The text is an optional minus sign and the digits of magnitude.
 template <Report report, class Radix>
-[[gnu::always_inline]] inline DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer, uint32_t* bufferLength) {
+[[gnu::always_inline]] inline DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer,
+                                                         uint32_t* bufferLength) {
     const size_t length = size_t{minus} + radix.count(magnitude);
     const uint32_t size = *bufferLength;
     const bool fits = size > length;
@@ -220,7 +223,8 @@ template <Report report, class Radix>
 // The radices other than 10 and 16, kept out of line; also the one place
 // that refuses a radix.
 template <Report report>
-[[gnu::noinline]] DUV_ReturnCode writeInAnyRadix(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
+[[gnu::noinline]] DUV_ReturnCode writeInAnyRadix(uint32_t value, LCHAR* buffer, uint32_t* bufferLength,
+                                                 uint32_t radix) {
     // Outside 2..36 there is no digit alphabet: 0 would divide by zero and
     // 1 would never bring the value down to 0.
     if (!isWriterRadix(radix)) return DUV_INVALID_ARGUMENT;

@@ -11,12 +11,16 @@
 
 // The status-returning readers tell the end of a file from a failure by the
 // error indicator alone, so this is the one place that reads it for them.
-static bool errorIndicatorSet(PFile* file) { return std::ferror(file) != 0; }
+static bool errorIndicatorSet(PFile* file) {
+    return std::ferror(file) != 0;
+}
 
 // The status-returning family answers a missing stream or out-value with a
 // code, as the rest of the library does, instead of handing NULL to the
 // platform. The thin wrappers keep the platform's own behaviour.
-static bool missing(const void* p) { return p == nullptr; }
+static bool missing(const void* p) {
+    return p == nullptr;
+}
 
 extern "C" {
 
@@ -103,22 +107,34 @@ DUV_ReturnCode PFileRead(PFile* file, void* buffer, size_t size, size_t* element
     return DUV_SUCCESS;
 }
 
-PFile* pfopen(const LCHAR* path, const LCHAR* mode) { return std::fopen(path, mode); }
+PFile* pfopen(const LCHAR* path, const LCHAR* mode) {
+    return std::fopen(path, mode);
+}
 
 int pfclose(PFile* file) {
     (void)std::fclose(file);
     return 0;
 }
 
-LCHAR* pfgets(LCHAR* buffer, int32_t size, PFile* file) { return std::fgets(buffer, size, file); }
+LCHAR* pfgets(LCHAR* buffer, int32_t size, PFile* file) {
+    return std::fgets(buffer, size, file);
+}
 
-int32_t pfgetc(PFile* file) { return std::fgetc(file); }
+int32_t pfgetc(PFile* file) {
+    return std::fgetc(file);
+}
 
-int pferror(PFile* file) { return std::ferror(file) != 0; }
+int pferror(PFile* file) {
+    return std::ferror(file) != 0;
+}
 
-int pfeof(PFile* file) { return std::feof(file) != 0; }
+int pfeof(PFile* file) {
+    return std::feof(file) != 0;
+}
 
-void pclearerr(PFile* file) { std::clearerr(file); }
+void pclearerr(PFile* file) {
+    std::clearerr(file);
+}
 
 int32_t pvfprintf(PFile* file, const LCHAR* format, va_list argList) {
     return duv::formatToStream(file, format, argList);
@@ -137,12 +153,18 @@ long pftell(PFile* file) {
     return at < 0 ? -1 : at;
 }
 
-int pfseek(PFile* file, long offset, int origin) { return std::fseek(file, offset, origin) != 0 ? 1 : 0; }
+int pfseek(PFile* file, long offset, int origin) {
+    return std::fseek(file, offset, origin) != 0 ? 1 : 0;
+}
 
 // Unlike rewind(), this leaves the error indicator as it is and reports.
-int prewind(PFile* file) { return std::fseek(file, 0L, SEEK_SET); }
+int prewind(PFile* file) {
+    return std::fseek(file, 0L, SEEK_SET);
+}
 
-int pfflush(PFile* file) { return std::fflush(file) != 0 ? -1 : 0; }
+int pfflush(PFile* file) {
+    return std::fflush(file) != 0 ? -1 : 0;
+}
 
 size_t pfwrite(const void* buffer, size_t size, size_t elementCount, PFile* file) {
     return std::fwrite(buffer, size, elementCount, file) == elementCount ? elementCount : 0;

@@ -9,6 +9,8 @@ extern "C" {
 
 void PSTACK_SIZE_INIT(void) {}
 
-int32_t PSTACK_SIZE_GET(void) { return 0; }
+int32_t PSTACK_SIZE_GET(void) {
+    return 0;
+}
 
 }  // extern "C"

@@ -43,12 +43,20 @@ DUV_ReturnCode PCPUTimerDestroy(PCPUTimer timer) {
 // No clock is read, so there is nothing to start, stop, report or clear; any
 // handle, a missing one included, is accepted and left as it is.
 
-DUV_ReturnCode PCPUTimerStart(PCPUTimer) { return DUV_SUCCESS; }
+DUV_ReturnCode PCPUTimerStart(PCPUTimer) {
+    return DUV_SUCCESS;
+}
 
-DUV_ReturnCode PCPUTimerStop(PCPUTimer) { return DUV_SUCCESS; }
+DUV_ReturnCode PCPUTimerStop(PCPUTimer) {
+    return DUV_SUCCESS;
+}
 
-DUV_ReturnCode PCPUTimerGetElapsed(PCPUTimer, uint32_t*) { return DUV_SUCCESS; }
+DUV_ReturnCode PCPUTimerGetElapsed(PCPUTimer, uint32_t*) {
+    return DUV_SUCCESS;
+}
 
-DUV_ReturnCode PCPUTimerReset(PCPUTimer) { return DUV_SUCCESS; }
+DUV_ReturnCode PCPUTimerReset(PCPUTimer) {
+    return DUV_SUCCESS;
+}
 
 }  // extern "C"

@@ -12,8 +12,7 @@
 #include "plogInternal.h"
 
 static_assert(PHASHTABLE_BLOCK_ENTRIES == 16);
-static_assert(offsetof(PHashTableEntryBlock, nextBlock) >=
-              sizeof(PHashTableEntry) * PHASHTABLE_BLOCK_ENTRIES);
+static_assert(offsetof(PHashTableEntryBlock, nextBlock) >= sizeof(PHashTableEntry) * PHASHTABLE_BLOCK_ENTRIES);
 
 namespace {
 
@@ -247,9 +246,9 @@ extern "C" {
 
 DUV_ReturnCode PHashTableCreate(const PHashTableArgs* creationArgs, void* tag, PHashTable** table) {
     if (!table) return DUV_INVALID_ARGUMENT;
-    const PHashTableArgs args = creationArgs ? *creationArgs
-                                             : PHashTableArgs{PHASHTABLE_DEFAULT_CAPACITY,
-                                                              PHASHTABLE_DEFAULT_LOAD_FACTOR, nullptr, nullptr};
+    const PHashTableArgs args =
+        creationArgs ? *creationArgs
+                     : PHashTableArgs{PHASHTABLE_DEFAULT_CAPACITY, PHASHTABLE_DEFAULT_LOAD_FACTOR, nullptr, nullptr};
     // Written so that a NaN load factor passes; its table never grows.
     if (creationArgs && args.maxLoadFactor <= 0.0f) return DUV_INVALID_ARGUMENT;
     // Every lookup divides by the bucket count.

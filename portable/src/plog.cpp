@@ -55,7 +55,9 @@ void FileLoggerDestroy(PLogger* self) {
 // whose meaning the library cannot know.
 constexpr int32_t kLostLine = -1;
 
-bool isFileLogger(const PLogger* logger) { return logger->flush == FileLoggerFlush; }
+bool isFileLogger(const PLogger* logger) {
+    return logger->flush == FileLoggerFlush;
+}
 
 PLogger* newFileLogger(PFile* file) {
     auto* logger = static_cast<PLogger*>(std::malloc(sizeof(PLogger)));
@@ -166,9 +168,13 @@ DUV_ReturnCode PLogSetLevel(int32_t level) {
     return DUV_SUCCESS;
 }
 
-DUV_ReturnCode PLogCreateCircularFileLogger(void) { return DUV_NOT_SUPPORTED; }
+DUV_ReturnCode PLogCreateCircularFileLogger(void) {
+    return DUV_NOT_SUPPORTED;
+}
 
-DUV_ReturnCode PLogSetFormat(void) { return DUV_SUCCESS; }
+DUV_ReturnCode PLogSetFormat(void) {
+    return DUV_SUCCESS;
+}
 
 DUV_ReturnCode PLogCreateFileLogger(PFile* file, PLogger** logger) {
     if (!logger || !file) return DUV_INVALID_ARGUMENT;

@@ -37,8 +37,7 @@ int main(void) {
 
     check(PHashTableCreate(NULL, NULL, &table) == DUV_SUCCESS, "PHashTableCreate");
     check(PHashTablePutValue(table, "key", "value", NULL) == DUV_SUCCESS, "PHashTablePutValue");
-    check(PHashTableGetValue(table, "key", &value) == DUV_SUCCESS && strcmp(value, "value") == 0,
-          "PHashTableGetValue");
+    check(PHashTableGetValue(table, "key", &value) == DUV_SUCCESS && strcmp(value, "value") == 0, "PHashTableGetValue");
     PHashTableDestroy(table);
 
     check(ArrayListCreate(&list) == DUV_SUCCESS, "ArrayListCreate");
@@ -46,14 +45,12 @@ int main(void) {
     check(ArrayListGetSize(list, &size) == DUV_SUCCESS && size == 1, "ArrayListGetSize");
     ArrayListDestroy(list);
 
-    check(lstrtrim(text) == DUV_SUCCESS && lstrupr(text) == DUV_SUCCESS &&
-              strcmp(text, "MIXED CASE") == 0,
+    check(lstrtrim(text) == DUV_SUCCESS && lstrupr(text) == DUV_SUCCESS && strcmp(text, "MIXED CASE") == 0,
           "lstrtrim and lstrupr");
 
     /* The headers it was built with name the library it loaded. */
     check(DUV_PortableVersion() == DUV_PORTABLE_VERSION, "DUV_PortableVersion");
-    check(strcmp(DUV_PortableVersionString(), DUV_PORTABLE_VERSION_STRING) == 0,
-          "DUV_PortableVersionString");
+    check(strcmp(DUV_PortableVersionString(), DUV_PORTABLE_VERSION_STRING) == 0, "DUV_PortableVersionString");
 
     if (failures == 0) printf("C consumer: ok\n");
     return failures == 0 ? 0 : 1;

@@ -41,8 +41,7 @@ int main() {
     duv::List list;
     check(!duv::create(list), "create list");
     int a = 1, b = 2;
-    check(ArrayListAdd(list.get(), &a) == DUV_SUCCESS && ArrayListAdd(list.get(), &b) == DUV_SUCCESS,
-          "add");
+    check(ArrayListAdd(list.get(), &a) == DUV_SUCCESS && ArrayListAdd(list.get(), &b) == DUV_SUCCESS, "add");
     int sum = 0;
     for (int* p : duv::elements<int>(list)) sum += *p;
     check(sum == 3, "range-for over the list");

@@ -2,4 +2,6 @@
 /* The enclosing project's own library. */
 int foo(void);
 
-int foo(void) { return 42; }
+int foo(void) {
+    return 42;
+}

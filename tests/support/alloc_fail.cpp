@@ -71,7 +71,9 @@ template <class T>
 void store(T& v, T x) {
     __atomic_store_n(&v, x, __ATOMIC_SEQ_CST);
 }
-long add(long& v, long d) { return __atomic_fetch_add(&v, d, __ATOMIC_SEQ_CST); }
+long add(long& v, long d) {
+    return __atomic_fetch_add(&v, d, __ATOMIC_SEQ_CST);
+}
 
 bool inBootArena(const void* p) {
     auto* b = static_cast<const unsigned char*>(p);
@@ -128,13 +130,21 @@ void FailAllocationAt(long k) {
     store(countdown, k);
 }
 
-void StopFailingAllocations() { store(countdown, -1L); }
+void StopFailingAllocations() {
+    store(countdown, -1L);
+}
 
-bool AllocationFailureFired() { return load(fired); }
+bool AllocationFailureFired() {
+    return load(fired);
+}
 
-long AllocationCalls() { return load(calls); }
+long AllocationCalls() {
+    return load(calls);
+}
 
-long LiveBlocks() { return load(live); }
+long LiveBlocks() {
+    return load(live);
+}
 
 }  // namespace duv_test
 

@@ -53,7 +53,9 @@ std::string StderrCapture::text() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> StderrCapture::lines() { return SplitLines(text()); }
+std::vector<std::string> StderrCapture::lines() {
+    return SplitLines(text());
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> out;
@@ -82,7 +84,9 @@ void InstallFileLogger(const std::string& path, PFile** file) {
 
 namespace {
 
-RecordingLogger* self(PLogger* logger) { return reinterpret_cast<RecordingLogger*>(logger); }
+RecordingLogger* self(PLogger* logger) {
+    return reinterpret_cast<RecordingLogger*>(logger);
+}
 
 int recordPrintf(PLogger* logger, const LCHAR* format, ...) {
     va_list args;
@@ -103,7 +107,9 @@ DUV_ReturnCode recordFlush(PLogger* logger) {
     return self(logger)->flushResult;
 }
 
-void recordDestroy(PLogger* logger) { ++self(logger)->destroyCalls; }
+void recordDestroy(PLogger* logger) {
+    ++self(logger)->destroyCalls;
+}
 
 }  // namespace
 

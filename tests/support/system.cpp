@@ -29,7 +29,9 @@ namespace {
 constexpr size_t kChunk = size_t{1} << 24;
 
 // The run and its terminator fill whole chunks, its start inside the first.
-size_t chunksFor(size_t length) { return (length + kChunk) / kChunk; }
+size_t chunksFor(size_t length) {
+    return (length + kChunk) / kChunk;
+}
 
 // The last chunk is the one of private memory: the run's end and its NUL.
 bool endRun(char* last) {
@@ -50,7 +52,9 @@ HugeString::HugeString(size_t length) : length_(length), chunks_(chunksFor(lengt
 
 #if defined(_WIN32)
 
-char PathSeparator() { return '\\'; }
+char PathSeparator() {
+    return '\\';
+}
 
 std::string ResolvedPath(const std::string& path) {
     char full[MAX_PATH];
@@ -65,7 +69,9 @@ std::string CurrentDir() {
     return _getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
-bool OpenPipe(int fds[2]) { return _pipe(fds, 4096, _O_BINARY) == 0; }
+bool OpenPipe(int fds[2]) {
+    return _pipe(fds, 4096, _O_BINARY) == 0;
+}
 
 PageBeforeGuard::PageBeforeGuard() {
     SYSTEM_INFO info;
@@ -84,7 +90,9 @@ PageBeforeGuard::~PageBeforeGuard() {
     if (base_) VirtualFree(base_, 0, MEM_RELEASE);
 }
 
-bool IsOpenDescriptor(int fd) { return _get_osfhandle(fd) != -1; }
+bool IsOpenDescriptor(int fd) {
+    return _get_osfhandle(fd) != -1;
+}
 
 // Windows has no full device: a pipe whose reading end is gone refuses
 // every write the same way.
@@ -123,7 +131,9 @@ HugeString::~HugeString() {
 
 #else
 
-char PathSeparator() { return '/'; }
+char PathSeparator() {
+    return '/';
+}
 
 std::string ResolvedPath(const std::string& path) {
     char resolved[PATH_MAX];
@@ -135,7 +145,9 @@ std::string CurrentDir() {
     return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
-bool OpenPipe(int fds[2]) { return pipe(fds) == 0; }
+bool OpenPipe(int fds[2]) {
+    return pipe(fds) == 0;
+}
 
 PageBeforeGuard::PageBeforeGuard() : page_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
     void* base = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -151,9 +163,13 @@ PageBeforeGuard::~PageBeforeGuard() {
     if (base_) munmap(base_, 2 * page_);
 }
 
-bool IsOpenDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
+bool IsOpenDescriptor(int fd) {
+    return fcntl(fd, F_GETFD) != -1;
+}
 
-std::FILE* OpenFullStream() { return std::fopen("/dev/full", "w"); }
+std::FILE* OpenFullStream() {
+    return std::fopen("/dev/full", "w");
+}
 
 // One mapping of the whole range, then a view of one block in each chunk
 // over it; the last chunk is private.

@@ -19,8 +19,8 @@ enum class Stdin {
 // Where a running duv's standard streams go.
 struct Streams {
     Stdin in = Stdin::kNone;
-    std::string outPath;  // standard output, into this file
-    std::string errPath;  // standard error, into this file, unless errOnTerminal
+    std::string outPath;         // standard output, into this file
+    std::string errPath;         // standard error, into this file, unless errOnTerminal
     bool errOnTerminal = false;  // standard error a terminal: see ReadTerminal
     std::string inPath;          // Stdin::kFile
     long long inOffset = 0;      // Stdin::kFile

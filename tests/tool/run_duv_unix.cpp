@@ -33,8 +33,7 @@ int OpenFile(const std::string& path) {
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& args, const Streams& streams)
-    : state_(std::make_unique<State>()) {
+Process::Process(const std::vector<std::string>& args, const Streams& streams) : state_(std::make_unique<State>()) {
     int fds[3] = {-1, -1, -1};
     if (streams.in == Stdin::kPipe) {
         int pipeFds[2];
@@ -78,11 +77,17 @@ Process::~Process() {
     if (state_->terminal >= 0) close(state_->terminal);
 }
 
-bool Process::started() const { return state_->child.started(); }
+bool Process::started() const {
+    return state_->child.started();
+}
 
-void Process::Write(const std::string& data) { state_->child.Write(data); }
+void Process::Write(const std::string& data) {
+    state_->child.Write(data);
+}
 
-void Process::CloseInput() { state_->child.CloseInput(); }
+void Process::CloseInput() {
+    state_->child.CloseInput();
+}
 
 std::string Process::ReadTerminal() {
     std::string screen;
@@ -100,27 +105,43 @@ std::string Process::ReadTerminal() {
     return screen;
 }
 
-void Process::Interrupt() { state_->child.Send(SIGTERM); }
+void Process::Interrupt() {
+    state_->child.Send(SIGTERM);
+}
 
-int Process::Wait() { return state_->child.Wait(); }
+int Process::Wait() {
+    return state_->child.Wait();
+}
 
 const int kInterruptedStatus = 128 + SIGTERM;
 const char* const kNullDevice = "/dev/null";
 const char* const kFullDevice = "/dev/full";
 
-const char* WhyNoTerminal() { return nullptr; }
-const char* WhyNoFullDevice() { return nullptr; }
-const char* WhyNoFileSizeLimit() { return nullptr; }
+const char* WhyNoTerminal() {
+    return nullptr;
+}
+const char* WhyNoFullDevice() {
+    return nullptr;
+}
+const char* WhyNoFileSizeLimit() {
+    return nullptr;
+}
 const char* WhyNoUnreadableFiles() {
     return geteuid() == 0 ? "root reads files whatever their mode" : nullptr;
 }
-const char* WhyNoPermissionBits() { return nullptr; }
-const char* WhyNoFifos() { return nullptr; }
+const char* WhyNoPermissionBits() {
+    return nullptr;
+}
+const char* WhyNoFifos() {
+    return nullptr;
+}
 const char* WhyNoDescriptorLinks() {
     return access("/proc/self/fd/0", F_OK) == 0 ? nullptr : "this system has no /proc/self/fd";
 }
 
-bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+bool MakeFifo(const std::string& path) {
+    return mkfifo(path.c_str(), 0600) == 0;
+}
 
 bool ReleaseFifoReader(const std::string& path) {
     // Without a reader, a writer's open that may not wait fails with ENXIO.

@@ -29,8 +29,13 @@ SECURITY_ATTRIBUTES Inherited() {
 
 HANDLE OpenInherited(const char* path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES sa = Inherited();
-    return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &sa,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(path,
+                       access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       &sa,
+                       disposition,
+                       FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 // One word of a command line, quoted so that the C runtime's parser gives
@@ -73,8 +78,7 @@ bool StartTool(std::string* line, STARTUPINFOA* startup, PROCESS_INFORMATION* in
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& args, const Streams& streams)
-    : state_(std::make_unique<State>()) {
+Process::Process(const std::vector<std::string>& args, const Streams& streams) : state_(std::make_unique<State>()) {
     HANDLE handles[3] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
     if (streams.in == Stdin::kPipe) {
         SECURITY_ATTRIBUTES sa = Inherited();
@@ -125,7 +129,9 @@ Process::~Process() {
     if (state_->process) CloseHandle(state_->process);
 }
 
-bool Process::started() const { return state_->process != nullptr; }
+bool Process::started() const {
+    return state_->process != nullptr;
+}
 
 void Process::Write(const std::string& data) {
     size_t done = 0;
@@ -142,7 +148,9 @@ void Process::CloseInput() {
     state_->input = nullptr;
 }
 
-std::string Process::ReadTerminal() { return std::string(); }
+std::string Process::ReadTerminal() {
+    return std::string();
+}
 
 // Windows has no signal for one process to send another; ending it is what
 // an interrupt from outside amounts to.
@@ -181,11 +189,19 @@ const char* WhyNoPermissionBits() {
            "need a privilege";
 }
 
-const char* WhyNoFifos() { return "Windows has no FIFOs in its file system"; }
-const char* WhyNoDescriptorLinks() { return "Windows has no /proc/self/fd"; }
+const char* WhyNoFifos() {
+    return "Windows has no FIFOs in its file system";
+}
+const char* WhyNoDescriptorLinks() {
+    return "Windows has no /proc/self/fd";
+}
 
-bool MakeFifo(const std::string&) { return false; }
-bool ReleaseFifoReader(const std::string&) { return false; }
+bool MakeFifo(const std::string&) {
+    return false;
+}
+bool ReleaseFifoReader(const std::string&) {
+    return false;
+}
 
 FileSizeLimit::FileSizeLimit(unsigned long long) {}
 FileSizeLimit::~FileSizeLimit() {}

@@ -13,9 +13,9 @@
 namespace swap_probe {
 
 // Why this system cannot have a case, or nullptr when it can.
-const char* WhyNoSignals();  // signals that another process sends and that end a process
+const char* WhyNoSignals();         // signals that another process sends and that end a process
 const char* WhyNoIgnoredSignals();  // a signal ignored from the start that never cuts short a read
-const char* WhyNoPreload();  // a library preloaded into duv that sees its calls
+const char* WhyNoPreload();         // a library preloaded into duv that sees its calls
 
 struct Signal {
     const char* name;

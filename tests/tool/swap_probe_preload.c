@@ -35,7 +35,9 @@ static void NameOfDescriptor(int fd, char* name, size_t size) {
     memmove(name, base, strlen(base) + 1);
 }
 
-static int IsTemporary(const char* name) { return strstr(name, ".duv-") != NULL; }
+static int IsTemporary(const char* name) {
+    return strstr(name, ".duv-") != NULL;
+}
 
 static int Setting(const char* name, const char* value) {
     const char* set = getenv(name);
@@ -48,8 +50,7 @@ static void Record(const char* call, const char* first, const char* second) {
     if (!log) return;
     const int saved = errno;
     char line[1024];
-    const int n = snprintf(line, sizeof line, "%s %s%s%s\n", call, first, second ? " " : "",
-                           second ? second : "");
+    const int n = snprintf(line, sizeof line, "%s %s%s%s\n", call, first, second ? " " : "", second ? second : "");
     const int fd = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
         if (n > 0 && write(fd, line, (size_t)n) < 0) errno = 0;

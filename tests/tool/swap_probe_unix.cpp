@@ -20,7 +20,9 @@ extern char** environ;
 
 namespace swap_probe {
 
-const char* WhyNoSignals() { return nullptr; }
+const char* WhyNoSignals() {
+    return nullptr;
+}
 
 const char* WhyNoPreload() {
 #ifdef DUV_SWAP_PROBE_PRELOAD
@@ -38,9 +40,18 @@ const char* WhyNoIgnoredSignals() {
 
 std::vector<Signal> EndingSignals() {
     std::vector<Signal> signals = {
-        {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},     {"SIGABRT", SIGABRT},
-        {"SIGPIPE", SIGPIPE}, {"SIGALRM", SIGALRM}, {"SIGTERM", SIGTERM},     {"SIGUSR1", SIGUSR1},
-        {"SIGUSR2", SIGUSR2}, {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ},     {"SIGVTALRM", SIGVTALRM},
+        {"SIGHUP", SIGHUP},
+        {"SIGINT", SIGINT},
+        {"SIGQUIT", SIGQUIT},
+        {"SIGABRT", SIGABRT},
+        {"SIGPIPE", SIGPIPE},
+        {"SIGALRM", SIGALRM},
+        {"SIGTERM", SIGTERM},
+        {"SIGUSR1", SIGUSR1},
+        {"SIGUSR2", SIGUSR2},
+        {"SIGXCPU", SIGXCPU},
+        {"SIGXFSZ", SIGXFSZ},
+        {"SIGVTALRM", SIGVTALRM},
         {"SIGPROF", SIGPROF},
     };
     // qemu-user keeps SIGPOLL and renumbers the real-time signals between
@@ -81,9 +92,9 @@ std::vector<std::string> Environment(const Launch& launch) {
 #endif
     for (const std::string& a : added) {
         const std::string name = a.substr(0, a.find('=') + 1);
-        words.erase(std::remove_if(words.begin(), words.end(),
-                                   [&](const std::string& w) { return w.rfind(name, 0) == 0; }),
-                    words.end());
+        words.erase(
+            std::remove_if(words.begin(), words.end(), [&](const std::string& w) { return w.rfind(name, 0) == 0; }),
+            words.end());
         words.push_back(a);
     }
     return words;
@@ -147,16 +158,28 @@ Duv::~Duv() {
     Wait();
 }
 
-bool Duv::started() const { return state_->child.started(); }
+bool Duv::started() const {
+    return state_->child.started();
+}
 
-void Duv::Write(const std::string& data) { state_->child.Write(data); }
+void Duv::Write(const std::string& data) {
+    state_->child.Write(data);
+}
 
-void Duv::CloseInput() { state_->child.CloseInput(); }
+void Duv::CloseInput() {
+    state_->child.CloseInput();
+}
 
-void Duv::Send(int signal) { state_->child.Send(signal); }
+void Duv::Send(int signal) {
+    state_->child.Send(signal);
+}
 
-bool Duv::EndsWithin(int milliseconds) { return state_->child.EndsWithin(milliseconds); }
+bool Duv::EndsWithin(int milliseconds) {
+    return state_->child.EndsWithin(milliseconds);
+}
 
-int Duv::Wait() { return state_->child.Wait(); }
+int Duv::Wait() {
+    return state_->child.Wait();
+}
 
 }  // namespace swap_probe

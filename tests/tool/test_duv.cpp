@@ -40,8 +40,8 @@ class DuvTest : public ::testing::Test {
 protected:
     // Runs duv. With Stdin::kPipe, input arrives through a pipe, which has
     // no length to look at beforehand; otherwise standard input is empty.
-    Result Run(const std::vector<std::string>& args, Stdin mode = Stdin::kNone,
-               const std::string& input = "", const char* stdoutPath = nullptr) {
+    Result Run(const std::vector<std::string>& args, Stdin mode = Stdin::kNone, const std::string& input = "",
+               const char* stdoutPath = nullptr) {
         duv_run::Streams streams;
         streams.in = mode;
         return Run(args, streams, input, stdoutPath);
@@ -56,8 +56,8 @@ protected:
         return Run(args, streams, "", nullptr);
     }
 
-    Result Run(const std::vector<std::string>& args, duv_run::Streams streams,
-               const std::string& input, const char* stdoutPath) {
+    Result Run(const std::vector<std::string>& args, duv_run::Streams streams, const std::string& input,
+               const char* stdoutPath) {
         const std::string outPath = stdoutPath ? stdoutPath : io_.file("out");
         const std::string errPath = io_.file("err");
         streams.outPath = outPath;
@@ -77,9 +77,7 @@ protected:
         return r;
     }
 
-    std::string Write(const std::string& name, const std::string& contents) {
-        return work_.write(name, contents);
-    }
+    std::string Write(const std::string& name, const std::string& contents) { return work_.write(name, contents); }
 
     // The names in the work directory: a failed swap leaves no temporary
     // file behind.
@@ -119,15 +117,13 @@ TEST_F(DuvTest, CrcOfKnownContents) {
         args.push_back(path);
         const Result r = Run(args);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, std::string(c.crc) + " " + std::to_string(c.contents.size()) + " " +
-                             path + "\n");
+        EXPECT_EQ(r.out, std::string(c.crc) + " " + std::to_string(c.contents.size()) + " " + path + "\n");
         EXPECT_EQ(r.err, "");
     }
 }
 
 TEST_F(DuvTest, CrcOfStandardInputHasNoName) {
-    const std::vector<std::vector<std::string>> runs = {
-        {"crc"}, {"crc", "-"}, {"crc", "-a", "bzip2", "-"}};
+    const std::vector<std::vector<std::string>> runs = {{"crc"}, {"crc", "-"}, {"crc", "-a", "bzip2", "-"}};
     for (const std::vector<std::string>& args : runs) {
         const Result r = Run(args, Stdin::kPipe, "123456789");
         EXPECT_EQ(r.status, 0);
@@ -143,8 +139,7 @@ TEST_F(DuvTest, CrcAcrossBlocksEqualsTheCrcOfTheWhole) {
     std::string data(3 * (1u << 20) + 12345, '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 + (i >> 13));
     char expected[9];
-    snprintf(expected, sizeof expected, "%08x",
-             pcrcComputeData(data.data(), static_cast<uint32_t>(data.size())));
+    snprintf(expected, sizeof expected, "%08x", pcrcComputeData(data.data(), static_cast<uint32_t>(data.size())));
     const std::string path = Write("big", data);
     const std::string size = std::to_string(data.size());
     EXPECT_EQ(Run({"crc", path}).out, std::string(expected) + " " + size + " " + path + "\n");
@@ -161,8 +156,11 @@ TEST_F(DuvTest, CrcOfStandardInputStartsWhereItWasLeft) {
     for (const size_t offset : {size_t{0}, size_t{(1u << 20) + 3}}) {
         const std::string rest = data.substr(offset);
         char expected[40];
-        snprintf(expected, sizeof expected, "%08x %zu\n",
-                 pcrcComputeData(rest.data(), static_cast<uint32_t>(rest.size())), rest.size());
+        snprintf(expected,
+                 sizeof expected,
+                 "%08x %zu\n",
+                 pcrcComputeData(rest.data(), static_cast<uint32_t>(rest.size())),
+                 rest.size());
         const Result r = RunOnFile({"crc"}, path, static_cast<long long>(offset));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, expected) << "from offset " << offset;
@@ -298,8 +296,7 @@ TEST_F(DuvTest, CrcCheckPassesTheListThatCrcWrote) {
     const std::vector<std::string> files = {Write("plain", "123456789"),
                                             Write("a name  with spaces", "abc"),
                                             Write("empty", "")};
-    for (const std::vector<std::string>& options :
-         std::vector<std::vector<std::string>>{{}, {"-a", "bzip2"}}) {
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{{}, {"-a", "bzip2"}}) {
         std::vector<std::string> args = {"crc"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<std::string> write = args;
@@ -332,33 +329,60 @@ TEST_F(DuvTest, CrcCheckReportsEveryLineThatFails) {
     const std::string longer = Write("longer", "1234567890");
     const std::string missing = work_.file("missing");
     const std::string list = Write("sums",
-        "0376e6e7 9 " + good + "\n"                   // 1
-        "0376e6e7 9 " + changed + "\n"                // 2
-        "0376e6e7 9 " + longer + "\n"                 // 3
-        "0376e6e7 10 " + good + "\n"                  // 4: size differs
-        "0376E6E7 18446744073709551615 " + good + "\n" // 5: largest size
-        "0376e6e7 9 " + missing + "\n"                // 6
-        "\n"                                           // 7: passed over
-        "0376e6e7 9 " + good + "\r\n"                 // 8
-        "0376e6e7 9\n"                                 // 9: no name
-        "0376e6e7 9 \n"                                // 10: empty name
-        "0376e6e7  9 " + good + "\n"                  // 11: two spaces
-        "376e6e7 9 " + good + "\n"                    // 12: seven digits
-        "0376e6e7x 9 " + good + "\n"                  // 13
-        "0376e6eg 9 " + good + "\n"                   // 14
-        "0376e6e7 +9 " + good + "\n"                  // 15
-        "0376e6e7 18446744073709551616 " + good + "\n" // 16: beyond 64 bits
-        "0376e6e7 9 " + good + std::string(1, '\0') + "x\n"  // 17
-        "0376e6e7 9 " + good);                         // 18: no line feed
+                                   "0376e6e7 9 " + good +
+                                       "\n"  // 1
+                                       "0376e6e7 9 " +
+                                       changed +
+                                       "\n"  // 2
+                                       "0376e6e7 9 " +
+                                       longer +
+                                       "\n"  // 3
+                                       "0376e6e7 10 " +
+                                       good +
+                                       "\n"  // 4: size differs
+                                       "0376E6E7 18446744073709551615 " +
+                                       good +
+                                       "\n"  // 5: largest size
+                                       "0376e6e7 9 " +
+                                       missing +
+                                       "\n"  // 6
+                                       "\n"  // 7: passed over
+                                       "0376e6e7 9 " +
+                                       good +
+                                       "\r\n"           // 8
+                                       "0376e6e7 9\n"   // 9: no name
+                                       "0376e6e7 9 \n"  // 10: empty name
+                                       "0376e6e7  9 " +
+                                       good +
+                                       "\n"  // 11: two spaces
+                                       "376e6e7 9 " +
+                                       good +
+                                       "\n"  // 12: seven digits
+                                       "0376e6e7x 9 " +
+                                       good +
+                                       "\n"  // 13
+                                       "0376e6eg 9 " +
+                                       good +
+                                       "\n"  // 14
+                                       "0376e6e7 +9 " +
+                                       good +
+                                       "\n"  // 15
+                                       "0376e6e7 18446744073709551616 " +
+                                       good +
+                                       "\n"  // 16: beyond 64 bits
+                                       "0376e6e7 9 " +
+                                       good + std::string(1, '\0') +
+                                       "x\n"  // 17
+                                       "0376e6e7 9 " +
+                                       good);  // 18: no line feed
     const Result r = Run({"crc", "--check", list});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, good + ": OK\n" + changed + ": FAILED\n" + longer + ": FAILED\n" + good +
-                         ": FAILED\n" + good + ": FAILED\n" + missing + ": FAILED open or read\n" +
-                         good + ": OK\n" + good + ": OK\n");
+    EXPECT_EQ(r.out,
+              good + ": OK\n" + changed + ": FAILED\n" + longer + ": FAILED\n" + good + ": FAILED\n" + good +
+                  ": FAILED\n" + missing + ": FAILED open or read\n" + good + ": OK\n" + good + ": OK\n");
     std::string err = "duv: " + missing + ": cannot open: No such file or directory\n";
     for (int line = 9; line <= 17; ++line) {
-        err += "duv: " + list + ": line " + std::to_string(line) +
-               ": not \"CRC SIZE NAME\"\n";
+        err += "duv: " + list + ": line " + std::to_string(line) + ": not \"CRC SIZE NAME\"\n";
     }
     EXPECT_EQ(r.err, err + "duv: " + list + ": 14 of 17 lines failed\n");
 }
@@ -375,8 +399,11 @@ TEST_F(DuvTest, CrcCheckFailsWithTheWrongAlgorithmOrNothingToCheck) {
     r = Run({"crc", "-c", empty, missing, list});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, file + ": OK\n") << "the lists after a bad one are still checked";
-    EXPECT_EQ(r.err, "duv: " + empty + ": no line to check\n"
-                     "duv: " + missing + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(r.err,
+              "duv: " + empty +
+                  ": no line to check\n"
+                  "duv: " +
+                  missing + ": cannot open: No such file or directory\n");
     r = Run({"crc", "-c"}, Stdin::kPipe, "");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "duv: standard input: no line to check\n");
@@ -389,8 +416,9 @@ TEST_F(DuvTest, CrcCheckOptionsKeepTheirMeanings) {
     const std::string good = Write("good", "123456789");
     const std::string changed = Write("changed", "123456780");
     const std::string missing = work_.file("missing");
-    const std::string mixed = io_.write("mixed", "0376e6e7 9 " + good + "\n0376e6e7 9 " + changed +
-                                                     "\n0376e6e7 9 " + missing + "\nnot a line\n");
+    const std::string mixed =
+        io_.write("mixed",
+                  "0376e6e7 9 " + good + "\n0376e6e7 9 " + changed + "\n0376e6e7 9 " + missing + "\nnot a line\n");
     const std::string passing = io_.write("passing", "0376e6e7 9 " + good + "\n");
     const std::string absent = io_.write("absent", "0376e6e7 9 " + missing + "\n");
 
@@ -418,12 +446,13 @@ TEST_F(DuvTest, CrcCheckOptionsKeepTheirMeanings) {
         // A malformed line is reported and fails the check without them.
         {{"-w"}, mixed, 1, ok + failed + unread, noFile + malformed + count},
         {{"--strict"}, mixed, 1, ok + failed + unread, noFile + malformed + count},
-        {{"--ignore-missing"}, mixed, 1, ok + failed,
-         malformed + "duv: " + mixed + ": 2 of 3 lines failed\n"},
+        {{"--ignore-missing"}, mixed, 1, ok + failed, malformed + "duv: " + mixed + ": 2 of 3 lines failed\n"},
         {{"--ignore-missing"}, passing, 0, ok, ""},
-        {{"--ignore-missing"}, absent, 1, "",
-         "duv: " + absent + ": no file to check: every listed file is missing\n"},
-        {{"--ignore-missing", "--status"}, absent, 1, "",
+        {{"--ignore-missing"}, absent, 1, "", "duv: " + absent + ": no file to check: every listed file is missing\n"},
+        {{"--ignore-missing", "--status"},
+         absent,
+         1,
+         "",
          "duv: " + absent + ": no file to check: every listed file is missing\n"},
     };
     for (const auto& c : cases) {
@@ -464,8 +493,9 @@ TEST_F(DuvTest, CrcTaggedListsReadBackUnderTheirOwnAlgorithm) {
         const Result made = Run({"crc", "--tag", "-a", c.algorithm, plain, odd, "-"}, Stdin::kPipe, "abc");
         EXPECT_EQ(made.status, 0) << made.err;
         const std::string tag = c.tag;
-        EXPECT_EQ(made.out, tag + " (" + plain + ") = " + c.nine + " 9\n" + tag + " (" + odd + ") = " + c.abc +
-                                " 3\n" + tag + " (-) = " + c.abc + " 3\n");
+        EXPECT_EQ(made.out,
+                  tag + " (" + plain + ") = " + c.nine + " 9\n" + tag + " (" + odd + ") = " + c.abc + " 3\n" + tag +
+                      " (-) = " + c.abc + " 3\n");
         // The line for standard input names the file "./-", which is not there.
         const std::string list = io_.write("sums", made.out.substr(0, made.out.rfind(tag)));
         for (const char* algorithm : {c.algorithm, c.other}) {
@@ -485,8 +515,11 @@ TEST_F(DuvTest, CrcTaggedListsReadBackUnderTheirOwnAlgorithm) {
     r = Run({"crc", "-c", "-a", "bzip2", mixed});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\\" + dir + "nl\\nname: OK\n" + plain + ": FAILED\n");
-    EXPECT_EQ(r.err, "duv: " + mixed + ": 1 of 2 lines failed\n"
-                     "duv: " + mixed + ": every untagged line failed; try -a mpeg2\n");
+    EXPECT_EQ(r.err,
+              "duv: " + mixed +
+                  ": 1 of 2 lines failed\n"
+                  "duv: " +
+                  mixed + ": every untagged line failed; try -a mpeg2\n");
 }
 
 // Lines that look tagged but are not what --tag writes; and the hint,
@@ -494,14 +527,26 @@ TEST_F(DuvTest, CrcTaggedListsReadBackUnderTheirOwnAlgorithm) {
 TEST_F(DuvTest, CrcCheckRefusesBadTaggedLinesAndHintsAtTheOtherAlgorithm) {
     const std::string good = Write("good", "123456789");
     const std::string bad = io_.write("bad",
-        "CRC32-MPEG2 (" + good + ") = 0376e6e7 9\n"     // 1: passes
-        "CRC32-MPEG2 (" + good + ") = 0376e6e7\n"       // 2: no size
-        "CRC32-MPEG2 (" + good + ") 0376e6e7 9\n"       // 3: no " = "
-        "CRC32-MPEG2 () = 0376e6e7 9\n"                 // 4: no name
-        "CRC32-ISO (" + good + ") = 0376e6e7 9\n"       // 5: unknown
-        "crc32-mpeg2 (" + good + ") = 0376e6e7 9\n"     // 6: not the spelling
-        "CRC32-MPEG2 (" + good + ") = 0376e6e7 9 x\n"   // 7: more after the size
-        "CRC32-MPEG2(" + good + ") = 0376e6e7 9\n");    // 8
+                                      "CRC32-MPEG2 (" + good +
+                                          ") = 0376e6e7 9\n"  // 1: passes
+                                          "CRC32-MPEG2 (" +
+                                          good +
+                                          ") = 0376e6e7\n"  // 2: no size
+                                          "CRC32-MPEG2 (" +
+                                          good +
+                                          ") 0376e6e7 9\n"                 // 3: no " = "
+                                          "CRC32-MPEG2 () = 0376e6e7 9\n"  // 4: no name
+                                          "CRC32-ISO (" +
+                                          good +
+                                          ") = 0376e6e7 9\n"  // 5: unknown
+                                          "crc32-mpeg2 (" +
+                                          good +
+                                          ") = 0376e6e7 9\n"  // 6: not the spelling
+                                          "CRC32-MPEG2 (" +
+                                          good +
+                                          ") = 0376e6e7 9 x\n"  // 7: more after the size
+                                          "CRC32-MPEG2(" +
+                                          good + ") = 0376e6e7 9\n");  // 8
     Result r = Run({"crc", "-c", bad});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, good + ": OK\n");
@@ -635,16 +680,20 @@ TEST_F(DuvTest, CrcListEscapesNamesThatALineCannotHoldAsTheyAre) {
               dir + "nl: OK\n\\" + dir + "nl\\nname: FAILED\n");
 
     // Only \\, \n and \r are escapes, and an escaped line needs its mark.
-    const std::string bad = io_.write("bad", "\\0376e6e7 9 " + dir + "nl\\t\n"
-                                             "\\0376e6e7 9 " + dir + "nl\\\n"
-                                             "\\\\0376e6e7 9 " + dir + "nl\n");
+    const std::string bad = io_.write("bad",
+                                      "\\0376e6e7 9 " + dir +
+                                          "nl\\t\n"
+                                          "\\0376e6e7 9 " +
+                                          dir +
+                                          "nl\\\n"
+                                          "\\\\0376e6e7 9 " +
+                                          dir + "nl\n");
     r = Run({"crc", "-c", bad});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     std::string err;
     for (int line = 1; line <= 3; ++line) {
-        err += "duv: " + bad + ": line " + std::to_string(line) +
-               ": not \"CRC SIZE NAME\"\n";
+        err += "duv: " + bad + ": line " + std::to_string(line) + ": not \"CRC SIZE NAME\"\n";
     }
     EXPECT_EQ(r.err, err + "duv: " + bad + ": 3 of 3 lines failed\n");
 }
@@ -716,8 +765,11 @@ TEST_F(DuvTest, MessagesKeepEveryNameOnItsLine) {
         const std::string mark = escaped ? "\\" : "";
         std::string written = mark;
         for (const char c : name) {
-            written += !escaped ? std::string(1, c)
-                       : c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\\' ? "\\\\" : std::string(1, c);
+            written += !escaped    ? std::string(1, c)
+                       : c == '\n' ? "\\n"
+                       : c == '\r' ? "\\r"
+                       : c == '\\' ? "\\\\"
+                                   : std::string(1, c);
         }
         list += mark + "0376e6e7 9 " + written.substr(mark.size()) + "\n";
         verdicts += written + ": FAILED open or read\n";
@@ -729,9 +781,9 @@ TEST_F(DuvTest, MessagesKeepEveryNameOnItsLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, verdicts);
     const std::string shown = "duv: " + MessageName(path);
-    EXPECT_EQ(r.err, err + shown + ": line " + std::to_string(names.size() + 1) + ": not \"CRC SIZE NAME\"\n" + shown +
-                         ": " + std::to_string(names.size() + 1) + " of " + std::to_string(names.size() + 1) +
-                         " lines failed\n");
+    EXPECT_EQ(r.err,
+              err + shown + ": line " + std::to_string(names.size() + 1) + ": not \"CRC SIZE NAME\"\n" + shown + ": " +
+                  std::to_string(names.size() + 1) + " of " + std::to_string(names.size() + 1) + " lines failed\n");
 }
 
 // A read that fails after the open, by a name that holds control bytes:
@@ -871,19 +923,14 @@ TEST_F(DuvTest, SwapReportsEveryBadFileAndLeavesTargetsAlone) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"swap", "-s", "2", missing},
-         "duv: " + missing + ": cannot open: No such file or directory\n"},
+        {{"swap", "-s", "2", missing}, "duv: " + missing + ": cannot open: No such file or directory\n"},
         {{"swap", "-s", "2", "-o", nodir, file},
-         "duv: " + nodir +
-             ": cannot create a temporary file beside it: No such file or directory\n"},
-        {{"swap", "-s", "2", "-o", sub, file},
-         "duv: " + sub + ": not a regular file\n"},
+         "duv: " + nodir + ": cannot create a temporary file beside it: No such file or directory\n"},
+        {{"swap", "-s", "2", "-o", sub, file}, "duv: " + sub + ": not a regular file\n"},
         {{"swap", "-s", "2", "-o", duv_run::kNullDevice, file},
          "duv: " + std::string(duv_run::kNullDevice) + ": not a regular file\n"},
-        {{"swap", "-s", "2", sub},
-         "duv: " + sub + ": a directory cannot be swapped\n"},
-        {{"swap", "-s", "2", "-o", work_.file("out"), sub},
-         "duv: " + sub + ": a directory cannot be swapped\n"},
+        {{"swap", "-s", "2", sub}, "duv: " + sub + ": a directory cannot be swapped\n"},
+        {{"swap", "-s", "2", "-o", work_.file("out"), sub}, "duv: " + sub + ": a directory cannot be swapped\n"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
@@ -965,8 +1012,7 @@ TEST_F(DuvTest, SwapIntoALinkFollowsItOrRefuses) {
     } cases[] = {
         {"to-file", "target", ""},
         {"to-dir", "sub", "duv: LINK: not a regular file\n"},
-        {"loop", "loop",
-         "duv: LINK: cannot follow the link: Too many levels of symbolic links\n"},
+        {"loop", "loop", "duv: LINK: cannot follow the link: Too many levels of symbolic links\n"},
         {"dangling", "nowhere", ""},
     };
     for (const auto& c : cases) {
@@ -982,8 +1028,7 @@ TEST_F(DuvTest, SwapIntoALinkFollowsItOrRefuses) {
     }
     EXPECT_EQ(ReadFile(work_.file("target")), Bytes({2, 1, 4, 3}));
     EXPECT_EQ(ReadFile(work_.file("dangling")), Bytes({2, 1, 4, 3}));
-    EXPECT_EQ(Names(), (std::set<std::string>{"data", "target", "sub", "to-file", "to-dir",
-                                              "loop", "dangling"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"data", "target", "sub", "to-file", "to-dir", "loop", "dangling"}));
 }
 
 // A link to one of the process's own descriptors leads to a pipe, though
@@ -1035,8 +1080,7 @@ TEST_F(DuvTest, SwapInterruptedLeavesNoTemporaryFile) {
     auto written = [&] {
         for (const auto& e : fs::directory_iterator(work_.path())) {
             std::error_code ec;
-            if (e.path().filename().string().rfind(".result.duv-", 0) == 0 &&
-                e.file_size(ec) > 0 && !ec) {
+            if (e.path().filename().string().rfind(".result.duv-", 0) == 0 && e.file_size(ec) > 0 && !ec) {
                 return true;
             }
         }
@@ -1084,8 +1128,7 @@ TEST_F(DuvTest, BadUsageExitsWithTwoAndAHint) {
         {{"swap", file}, "duv: swap: missing -s SIZE" + swapHint},
         {{"swap", "-s", "2"}, "duv: swap: missing FILE" + swapHint},
         {{"swap", "-s", "2", file, file}, "duv: swap: one FILE at a time, not also '" + file + "'" + swapHint},
-        {{"swap", "-s", "2", "-"},
-         "duv: swap: standard input cannot be swapped in place: give -o OUT" + swapHint},
+        {{"swap", "-s", "2", "-"}, "duv: swap: standard input cannot be swapped in place: give -o OUT" + swapHint},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
@@ -1123,15 +1166,26 @@ TEST_F(DuvTest, HelpAndVersion) {
         EXPECT_EQ(r.err, "");
     }
     const std::string crcHelp = Run({"help", "crc"}).out;
-    for (const char* option : {"-a, --algorithm", "-c, --check", "--tag", "-z, --zero", "--quiet", "--status",
-                               "--strict", "-w, --warn", "--ignore-missing", "-h, --help"}) {
+    for (const char* option : {"-a, --algorithm",
+                               "-c, --check",
+                               "--tag",
+                               "-z, --zero",
+                               "--quiet",
+                               "--status",
+                               "--strict",
+                               "-w, --warn",
+                               "--ignore-missing",
+                               "-h, --help"}) {
         EXPECT_NE(crcHelp.find(option), std::string::npos) << option;
     }
     for (const char* flag : {"--version", "-V"}) {
         const Result r = Run({flag});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "duv (libDUV_Portable) " DUV_VERSION "\n"
-                         "loaded library: libDUV_Portable " + std::string(DUV_PortableVersionString()) + "\n");
+        EXPECT_EQ(r.out,
+                  "duv (libDUV_Portable) " DUV_VERSION
+                  "\n"
+                  "loaded library: libDUV_Portable " +
+                      std::string(DUV_PortableVersionString()) + "\n");
     }
 }
 
@@ -1258,8 +1312,9 @@ TEST_F(DuvTest, SwapHelpGivesTheSizesItTakes) {
     for (const unsigned long size : {least - 1, most + 1}) {
         const Result r = Run({"swap", "-s", std::to_string(size), file});
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "duv: swap: bad size '" + std::to_string(size) + "': give a whole number from " + range +
-                             "\nTry 'duv swap --help'.\n");
+        EXPECT_EQ(r.err,
+                  "duv: swap: bad size '" + std::to_string(size) + "': give a whole number from " + range +
+                      "\nTry 'duv swap --help'.\n");
     }
 }
 
@@ -1291,7 +1346,9 @@ TEST_F(DuvTest, ProgressOnATerminalForASlowInput) {
 
     const std::string data = block + block;
     char expected[32];
-    snprintf(expected, sizeof expected, "%08x 2097152\n",
+    snprintf(expected,
+             sizeof expected,
+             "%08x 2097152\n",
              pcrcComputeData(data.data(), static_cast<uint32_t>(data.size())));
     EXPECT_EQ(ReadFile(outPath), expected);
     EXPECT_NE(screen.find("\rduv: standard input: 2.0 MiB\033[K"), std::string::npos) << screen;

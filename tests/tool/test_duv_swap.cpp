@@ -237,7 +237,9 @@ TEST_F(DuvSwapTest, ResultIsSyncedBeforeItIsRenamed) {
         if (call.rfind("rename ", 0) == 0) temp = call.substr(7, call.find(' ', 7) - 7);
     }
     ASSERT_EQ(temp.rfind(".data.duv-", 0), 0u) << "no rename of a temporary file";
-    std::vector<std::string> expected = {"fsync " + temp, "fclose " + temp, "rename " + temp + " data",
+    std::vector<std::string> expected = {"fsync " + temp,
+                                         "fclose " + temp,
+                                         "rename " + temp + " data",
                                          "fsync " + fs::path(work_.path()).filename().string()};
     const bool closeSeen = std::find(seen.begin(), seen.end(), "fclose " + temp) != seen.end();
     if (!closeSeen) expected.erase(expected.begin() + 1);
@@ -255,8 +257,7 @@ TEST_F(DuvSwapTest, FailedCloseOfTheResultKeepsTheTarget) {
         GTEST_SKIP() << "a runtime linked into duv takes fclose before the preloaded library";
     }
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(ReadFile(io_.file("err")),
-              "duv: " + file + ": cannot write: Input/output error\n");
+    EXPECT_EQ(ReadFile(io_.file("err")), "duv: " + file + ": cannot write: Input/output error\n");
     EXPECT_EQ(ReadFile(file), "ABCDEFGH");
     EXPECT_EQ(Names(), std::set<std::string>{"data"});
 }

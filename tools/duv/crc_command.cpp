@@ -120,8 +120,7 @@ bool NeedsEscape(const char* name) {
 struct ListedName {
     const char* name;
     bool escaped;
-    ListedName(const char* text, const Options& options)
-        : name(text), escaped(!options.zero && NeedsEscape(text)) {}
+    ListedName(const char* text, const Options& options) : name(text), escaped(!options.zero && NeedsEscape(text)) {}
     const char* mark() const { return escaped ? "\\" : ""; }
     void Write() const {
         if (escaped) {
@@ -147,10 +146,17 @@ bool Unescape(char* name) {
             continue;
         }
         switch (*++p) {
-        case '\\': *out++ = '\\'; break;
-        case 'n': *out++ = '\n'; break;
-        case 'r': *out++ = '\r'; break;
-        default: return false;  // another letter, or the name's end
+            case '\\':
+                *out++ = '\\';
+                break;
+            case 'n':
+                *out++ = '\n';
+                break;
+            case 'r':
+                *out++ = '\r';
+                break;
+            default:
+                return false;  // another letter, or the name's end
         }
     }
     *out = '\0';
@@ -395,7 +401,10 @@ bool CheckList(const char* argument, const Options& options) {
         if (reader.length() != strlen(reader.line()) || !ParseEntry(reader.line(), &entry)) {
             if (!options.status || options.warn) {
                 char what[64];
-                snprintf(what, sizeof what, "line %" PRIu64 ": not \"%s\"", number,
+                snprintf(what,
+                         sizeof what,
+                         "line %" PRIu64 ": not \"%s\"",
+                         number,
                          LooksTagged(reader.line()) ? "ALGORITHM (NAME) = CRC SIZE" : "CRC SIZE NAME");
                 ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
             }
@@ -403,9 +412,14 @@ bool CheckList(const char* argument, const Options& options) {
             continue;
         }
         switch (CheckEntry(entry, options, &tally)) {
-        case Verdict::kOk: break;
-        case Verdict::kFailed: ++tally.failed; break;
-        case Verdict::kMissing: ++tally.missing; break;
+            case Verdict::kOk:
+                break;
+            case Verdict::kFailed:
+                ++tally.failed;
+                break;
+            case Verdict::kMissing:
+                ++tally.missing;
+                break;
         }
     }
     CloseInput(file);
@@ -428,8 +442,7 @@ bool CheckList(const char* argument, const Options& options) {
     // list was likely written with it.
     if (tally.untagged > 0 && tally.untaggedOk == 0 && tally.otherwiseOk > 0 && !options.status) {
         char what[128];
-        snprintf(what, sizeof what, "every untagged line failed; try -a %s",
-                 NameOf(Other(options.algorithm)).name);
+        snprintf(what, sizeof what, "every untagged line failed; try -a %s", NameOf(Other(options.algorithm)).name);
         ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
     }
     return complete && tally.failed == 0;
@@ -460,32 +473,48 @@ int RunCrc(int argc, char** argv) {
     OptionReader reader("crc", argc, argv, kOptions);
     for (int c; (c = reader.Next()) != OptionReader::kEnd;) {
         switch (c) {
-        case OptionReader::kError: return kExitUsage;
-        case 'a':
-            if (!ParseAlgorithm(reader.value(), &options.algorithm)) {
-                return ReportUsageError("crc", "unknown algorithm '%s': use mpeg2 or bzip2",
-                                        reader.value());
-            }
-            break;
-        case 'c': options.check = true; break;
-        case 'h':
-            PrintText(kCrcHelp);
-            return FinishOutput(kExitOk);
-        case kTag: options.tag = true; break;
-        case 'z': options.zero = true; break;
-        case kQuiet: options.quiet = true; break;
-        case kStatus: options.status = true; break;
-        // Malformed lines always fail the check.
-        case kStrict: strict = true; break;
-        case 'w': options.warn = true; break;
-        case kIgnoreMissing: options.ignoreMissing = true; break;
+            case OptionReader::kError:
+                return kExitUsage;
+            case 'a':
+                if (!ParseAlgorithm(reader.value(), &options.algorithm)) {
+                    return ReportUsageError("crc", "unknown algorithm '%s': use mpeg2 or bzip2", reader.value());
+                }
+                break;
+            case 'c':
+                options.check = true;
+                break;
+            case 'h':
+                PrintText(kCrcHelp);
+                return FinishOutput(kExitOk);
+            case kTag:
+                options.tag = true;
+                break;
+            case 'z':
+                options.zero = true;
+                break;
+            case kQuiet:
+                options.quiet = true;
+                break;
+            case kStatus:
+                options.status = true;
+                break;
+            // Malformed lines always fail the check.
+            case kStrict:
+                strict = true;
+                break;
+            case 'w':
+                options.warn = true;
+                break;
+            case kIgnoreMissing:
+                options.ignoreMissing = true;
+                break;
         }
     }
     const CheckOnly checkOnly[] = {{options.quiet, "--quiet"},
-                                 {options.status, "--status"},
-                                 {strict, "--strict"},
-                                 {options.warn, "--warn"},
-                                 {options.ignoreMissing, "--ignore-missing"}};
+                                   {options.status, "--status"},
+                                   {strict, "--strict"},
+                                   {options.warn, "--warn"},
+                                   {options.ignoreMissing, "--ignore-missing"}};
     for (const CheckOnly& o : checkOnly) {
         if (o.given && !options.check) return ReportUsageError("crc", "option '%s' needs -c", o.name);
     }

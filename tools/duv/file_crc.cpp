@@ -20,7 +20,9 @@ namespace {
 
 // The register's preset: the library's CRC of no bytes, so that the tool
 // holds no rule of the CRC's own.
-uint32_t crcPreset() { return pcrcComputeData(nullptr, 0); }
+uint32_t crcPreset() {
+    return pcrcComputeData(nullptr, 0);
+}
 
 // ---- Test hooks -------------------------------------------------------------
 
@@ -37,10 +39,14 @@ void ShrinkBeforeTheRead(const char* name) {
     std::filesystem::resize_file(name, strtoull(size, nullptr, 10), ignored);
 }
 // DUV_TEST_NO_READER=1: no part gets a reader, as when memory runs out.
-bool NoReader() { return getenv("DUV_TEST_NO_READER") != nullptr; }
+bool NoReader() {
+    return getenv("DUV_TEST_NO_READER") != nullptr;
+}
 #else
 void ShrinkBeforeTheRead(const char*) {}
-bool NoReader() { return false; }
+bool NoReader() {
+    return false;
+}
 #endif
 }  // namespace test_hooks
 
@@ -117,8 +123,11 @@ void ChecksumPart(PartedRead* read, unsigned index) {
     while (part.done < part.length) {
         const uint64_t left = part.length - part.done;
         size_t count = 0;
-        if (!platform::ReadFileAt(at.reader, buffer, left < kPartBlock ? static_cast<size_t>(left) : kPartBlock,
-                                  part.start + part.done, &count)) {
+        if (!platform::ReadFileAt(at.reader,
+                                  buffer,
+                                  left < kPartBlock ? static_cast<size_t>(left) : kPartBlock,
+                                  part.start + part.done,
+                                  &count)) {
             part.error = errno;
             return;
         }
@@ -139,8 +148,7 @@ void ChecksumPartOnThread(void* context, unsigned index) {
 // it grew by is read after the parts. Returns false with *error set when a
 // read fails, and when the buffers or a reader cannot be had with *error
 // 0, for the caller to stream the file instead.
-bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* crc, uint64_t* length,
-                     int* error) {
+bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* crc, uint64_t* length, int* error) {
     unsigned count = platform::UsableProcessorCount();
     if (count > kMostParts) count = kMostParts;
     if (count > size / kParallelMinimum) count = static_cast<unsigned>(size / kParallelMinimum);
@@ -178,8 +186,7 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
         // Shrunk: once more from the start, to the end as it is now. Grown
         // (or not): on from the planned size to the end.
         Part& rest = read->parts[0];
-        rest = whole ? Part{size, UINT64_MAX - size, reg, 0, 0, false}
-                     : Part{0, UINT64_MAX, crcPreset(), 0, 0, false};
+        rest = whole ? Part{size, UINT64_MAX - size, reg, 0, 0, false} : Part{0, UINT64_MAX, crcPreset(), 0, 0, false};
         ChecksumPart(read, 0);
         if (rest.unopened) return false;
         *error = rest.error;
@@ -192,8 +199,8 @@ bool ChecksumInParts(PFile* file, uint64_t size, Progress* progress, uint32_t* c
 // ---- Reading as a stream ---------------------------------------------------
 
 // Feeds file to its end through the CRC. Reports a failure and returns false.
-bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, Progress* progress,
-                    uint32_t* crc, uint64_t* size) {
+bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, Progress* progress, uint32_t* crc,
+                    uint64_t* size) {
     uint32_t reg = crcPreset();
     uint64_t done = 0;
     for (;;) {

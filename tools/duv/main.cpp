@@ -52,8 +52,7 @@ int PrintHelp() {
 
 int ReportUnknownCommand(const char* name) {
     if (name[0] == '-') return duv_tool::ReportUsageError(nullptr, "unknown option '%s'", name);
-    return duv_tool::ReportUsageError(nullptr, "unknown command '%s': %s", name,
-                                      kCommandNames);
+    return duv_tool::ReportUsageError(nullptr, "unknown command '%s': %s", name, kCommandNames);
 }
 
 // "duv help COMMAND" is "duv COMMAND --help".
@@ -81,8 +80,10 @@ int main(int argc, char** argv) {
     if (Is(name, "-h", "--help")) return PrintHelp();
     if (Is(name, "-V", "--version")) {
         // The library is the one loaded, which may be newer than the tool.
-        pfprintf(stdout, "duv (libDUV_Portable) %s\nloaded library: libDUV_Portable %s\n",
-                 DUV_TOOL_VERSION, DUV_PortableVersionString());
+        pfprintf(stdout,
+                 "duv (libDUV_Portable) %s\nloaded library: libDUV_Portable %s\n",
+                 DUV_TOOL_VERSION,
+                 DUV_PortableVersionString());
         return FinishOutput(kExitOk);
     }
     if (Is(name, "help")) return RunHelp(argc - 1, argv + 1);

@@ -25,7 +25,9 @@ namespace duv_tool::platform {
 // POSIX streams carry bytes as they are already.
 void UseBinaryStandardStreams() {}
 
-bool IsProgressTerminal(PFile* stream) { return isatty(fileno(stream)) == 1; }
+bool IsProgressTerminal(PFile* stream) {
+    return isatty(fileno(stream)) == 1;
+}
 
 double MonotonicSeconds() {
     timespec ts;
@@ -144,10 +146,22 @@ static_assert(std::atomic<const char*>::is_always_lock_free, "a signal handler m
 // terminal or the system may send at any moment. Those of a fault of the
 // program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) are left
 // to their defaults and to the sanitizers.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,   SIGPIPE, SIGALRM, SIGTERM,
-                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+constexpr int kEndingSignals[] = {
+    SIGHUP,
+    SIGINT,
+    SIGQUIT,
+    SIGABRT,
+    SIGPIPE,
+    SIGALRM,
+    SIGTERM,
+    SIGUSR1,
+    SIGUSR2,
+    SIGXCPU,
+    SIGXFSZ,
+    SIGVTALRM,
+    SIGPROF,
 #ifdef SIGPOLL
-                                  SIGPOLL,
+    SIGPOLL,
 #endif
 };
 
@@ -258,9 +272,13 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep) {
     return stream;
 }
 
-bool SyncTemporary(PFile* stream) { return fsync(fileno(stream)) == 0; }
+bool SyncTemporary(PFile* stream) {
+    return fsync(fileno(stream)) == 0;
+}
 
-bool CloseTemporary(PFile* stream) { return fclose(stream) == 0; }
+bool CloseTemporary(PFile* stream) {
+    return fclose(stream) == 0;
+}
 
 // From the rename on, the signals that would remove the temporary wait, and
 // they wait until the process ends: once renamed, the file is replaced, and
@@ -281,13 +299,19 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep&) {
     return true;
 }
 
-void RemoveFile(const char* name) { unlink(name); }
+void RemoveFile(const char* name) {
+    unlink(name);
+}
 
-void ForgetTemporary() { pendingTemp.store(nullptr); }
+void ForgetTemporary() {
+    pendingTemp.store(nullptr);
+}
 
 // SIGXFSZ by default would end the process with the temporary file still on
 // disk; caught, it only makes the write past the limit fail with EFBIG.
-void FailWritesPastFileSizeLimit() { Catch(SIGXFSZ); }
+void FailWritesPastFileSizeLimit() {
+    Catch(SIGXFSZ);
+}
 
 // ---- Reading one file in parallel parts ------------------------------
 
@@ -306,7 +330,9 @@ FileAt* OpenFileAt(PFile* file) {
     return at;
 }
 
-void CloseFileAt(FileAt* at) { free(at); }
+void CloseFileAt(FileAt* at) {
+    free(at);
+}
 
 bool ReadFileAt(FileAt* at, void* buffer, size_t count, uint64_t offset, size_t* done) {
     // An offset past what off_t holds would wrap around; that can only

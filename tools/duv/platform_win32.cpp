@@ -25,39 +25,41 @@ namespace {
 // The errno of a Win32 error, so that messages read as they do on POSIX.
 int ErrnoOf(DWORD error) {
     switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_BAD_NETPATH:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-        return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return ENOMEM;
-    case ERROR_NOT_SAME_DEVICE:
-        return EXDEV;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
-    case ERROR_DIRECTORY:
-        return ENOTDIR;
-    default:
-        return EIO;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_BAD_NETPATH:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_DIRECTORY:
+            return ENOTDIR;
+        default:
+            return EIO;
     }
 }
 
-void SetErrnoFromLastError() { errno = ErrnoOf(GetLastError()); }
+void SetErrnoFromLastError() {
+    errno = ErrnoOf(GetLastError());
+}
 
 // A binary stream over handle; closes handle when it cannot make one.
 PFile* StreamOf(HANDLE handle, int access, const char* mode) {
@@ -119,8 +121,7 @@ FileKind KindOfHandle(HANDLE handle, bool* readOnly, int64_t* size) {
     if (!GetFileInformationByHandle(handle, &info)) return FileKind::kOther;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kOther;
     *readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    *size = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) |
-                                 info.nFileSizeLow);
+    *size = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     return FileKind::kRegular;
 }
 
@@ -129,8 +130,7 @@ FileKind KindOfHandle(HANDLE handle, bool* readOnly, int64_t* size) {
 bool IsSymbolicLink(HANDLE handle) {
     FILE_ATTRIBUTE_TAG_INFO info;
     return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info) &&
-           (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-           info.ReparseTag == IO_REPARSE_TAG_SYMLINK;
+           (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && info.ReparseTag == IO_REPARSE_TAG_SYMLINK;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -144,9 +144,13 @@ FileKind InspectName(const char* name, FileKeep* keep) {
     bool readOnly = false;
     int64_t size = 0;
     FileKind kind;
-    const HANDLE handle =
-        CreateFileA(name, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle = CreateFileA(name,
+                                      FILE_READ_ATTRIBUTES,
+                                      kShareAll,
+                                      nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         kind = IsSymbolicLink(handle) ? FileKind::kLink : KindOfHandle(handle, &readOnly, &size);
         CloseHandle(handle);
@@ -167,8 +171,8 @@ FileKind InspectName(const char* name, FileKeep* keep) {
 // own name of it, in its "\\?\" form, which every call here takes.
 FileKind FollowLink(const char* name, FileKeep* keep, char** path) {
     *path = nullptr;
-    const HANDLE handle = CreateFileA(name, FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        CreateFileA(name, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         SetErrnoFromLastError();
         return FileKind::kMissing;
@@ -196,7 +200,9 @@ FileKind FollowLink(const char* name, FileKeep* keep, char** path) {
 
 // A new file is writable; the runtime's creation mask cannot take the
 // owner's write permission, the only one that Windows keeps.
-FileKeep NewFileKeep() { return FileKeep{}; }
+FileKeep NewFileKeep() {
+    return FileKeep{};
+}
 
 bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
     const HANDLE handle = HandleOf(stream);
@@ -222,13 +228,12 @@ bool InspectStream(PFile* stream, bool* regular, int64_t* size) {
 // directory as a file with "access denied", which would read as a
 // permission problem. No open waits here, so withoutWaiting changes nothing.
 PFile* OpenInput(const char* name, bool) {
-    const HANDLE handle = CreateFileA(name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileA(name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         const DWORD attributes = GetFileAttributesA(name);
-        const bool directory =
-            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        const bool directory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         errno = error == ERROR_ACCESS_DENIED && directory ? EISDIR : ErrnoOf(error);
         return nullptr;
     }
@@ -268,8 +273,7 @@ void FillUniqueName(char* x, uint64_t* state) {
 bool MarkForRemoval(HANDLE handle, bool remove) {
     FILE_DISPOSITION_INFO disposition;
     disposition.DeleteFile = remove ? TRUE : FALSE;
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 // The temporary file that the console's interrupt handler removes.
@@ -307,13 +311,16 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
     char* x = nameTemplate + strlen(nameTemplate) - 6;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    uint64_t state = (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^
-                     static_cast<uint64_t>(now.QuadPart);
+    uint64_t state = (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^ static_cast<uint64_t>(now.QuadPart);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         FillUniqueName(x, &state);
-        const HANDLE handle = CreateFileA(nameTemplate, GENERIC_WRITE | DELETE,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = CreateFileA(nameTemplate,
+                                          GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                          nullptr,
+                                          CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL,
+                                          nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -336,7 +343,9 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
     return nullptr;
 }
 
-bool CloseTemporary(PFile* stream) { return fclose(stream) == 0; }
+bool CloseTemporary(PFile* stream) {
+    return fclose(stream) == 0;
+}
 
 bool SyncTemporary(PFile* stream) {
     const HANDLE handle = HandleOf(stream);
@@ -354,10 +363,11 @@ namespace {
 // back if the move fails.
 bool MoveOver(const char* temp, const char* target, const FileKeep& keep) {
     const DWORD old = GetFileAttributesA(target);
-    const bool lifted = old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) &&
-                        SetFileAttributesA(target, (old & ~DWORD{FILE_ATTRIBUTE_READONLY})
-                                                       ? (old & ~DWORD{FILE_ATTRIBUTE_READONLY})
-                                                       : FILE_ATTRIBUTE_NORMAL);
+    const bool lifted =
+        old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) &&
+        SetFileAttributesA(
+            target,
+            (old & ~DWORD{FILE_ATTRIBUTE_READONLY}) ? (old & ~DWORD{FILE_ATTRIBUTE_READONLY}) : FILE_ATTRIBUTE_NORMAL);
     if (!MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const int err = ErrnoOf(GetLastError());
         if (lifted) SetFileAttributesA(target, old);
@@ -388,9 +398,13 @@ bool ReplaceWith(const char* temp, const char* target, const FileKeep& keep) {
     return done;
 }
 
-void RemoveFile(const char* name) { DeleteFileA(name); }
+void RemoveFile(const char* name) {
+    DeleteFileA(name);
+}
 
-void ForgetTemporary() { pendingTemp.store(nullptr); }
+void ForgetTemporary() {
+    pendingTemp.store(nullptr);
+}
 
 // ---- Reading one file in parallel parts ------------------------------
 

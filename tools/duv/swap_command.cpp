@@ -103,8 +103,8 @@ void ReportLength(const char* display, uint64_t length, uint32_t size) {
 }
 
 // Streams input through swap_byte_order into output.
-bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32_t size,
-                PFile* output, const char* outputName) {
+bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32_t size, PFile* output,
+                const char* outputName) {
     const size_t block = kBlockSize / size * size;
     unsigned char* buffer = static_cast<unsigned char*>(malloc(block));
     if (!buffer) {
@@ -156,19 +156,22 @@ int RunSwap(int argc, char** argv) {
     OptionReader reader("swap", argc, argv, kOptions);
     for (int c; (c = reader.Next()) != OptionReader::kEnd;) {
         switch (c) {
-        case OptionReader::kError: return kExitUsage;
-        case 's':
-            if (!ParseSize(reader.value(), &size)) {
-                return ReportUsageError("swap", "bad size '%s': give a whole number from 2 to %" PRIu32,
-                                        reader.value(), kMaxItemSize);
-            }
-            break;
-        case 'o':
-            out = reader.value();
-            break;
-        case 'h':
-            PrintSwapHelp();
-            return FinishOutput(kExitOk);
+            case OptionReader::kError:
+                return kExitUsage;
+            case 's':
+                if (!ParseSize(reader.value(), &size)) {
+                    return ReportUsageError("swap",
+                                            "bad size '%s': give a whole number from 2 to %" PRIu32,
+                                            reader.value(),
+                                            kMaxItemSize);
+                }
+                break;
+            case 'o':
+                out = reader.value();
+                break;
+            case 'h':
+                PrintSwapHelp();
+                return FinishOutput(kExitOk);
         }
     }
     const int first = reader.operands();
@@ -206,8 +209,7 @@ int RunSwap(int argc, char** argv) {
         CloseInput(input);
         // A failed write was reported; FinishOutput would say it again.
         return status == kExitOk ? FinishOutput(status) : status;
-    } else if (ResolveTarget(outputName, &target) &&
-               output.Open(target.path, outputName, target.keep) &&
+    } else if (ResolveTarget(outputName, &target) && output.Open(target.path, outputName, target.keep) &&
                SwapStream(input, inputName, length, size, output.stream(), outputName)) {
         // Read to its end, the input is closed before the rename: Windows
         // replaces no file that is open, and an in-place swap replaces it.

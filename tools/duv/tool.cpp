@@ -13,7 +13,9 @@ namespace duv_tool {
 
 namespace {
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
 
 // Calls put(bytes, count) for the pieces of name escaped by rule, runs of
 // bytes that need no escape passed whole.
@@ -161,7 +163,9 @@ void CloseInput(PFile* file) {
     if (file != stdin) pfclose(file);
 }
 
-void PrintText(const char* text) { pfprintf(stdout, "%s", text); }
+void PrintText(const char* text) {
+    pfprintf(stdout, "%s", text);
+}
 
 namespace {
 
@@ -223,8 +227,12 @@ void Progress::Update(uint64_t done) {
     char figures[96];
     if (total_ > 0) {
         const double percent = 100.0 * static_cast<double>(done) / static_cast<double>(total_);
-        snprintf(figures, sizeof figures, ": %.1f of %.1f MiB (%.0f%%)", mib,
-                 static_cast<double>(total_) / kMiB, percent);
+        snprintf(figures,
+                 sizeof figures,
+                 ": %.1f of %.1f MiB (%.0f%%)",
+                 mib,
+                 static_cast<double>(total_) / kMiB,
+                 percent);
     } else {
         snprintf(figures, sizeof figures, ": %.1f MiB", mib);
     }

@@ -54,8 +54,8 @@ const char* InputName(const char* argument);
 // at once, for the caller to refuse, rather than wait for a writer.
 // With missing given, a file that does not exist is not reported: *missing
 // is set instead.
-PFile* OpenInput(const char* argument, const char* ifDirectory = nullptr,
-                 bool withoutWaiting = false, bool* missing = nullptr);
+PFile* OpenInput(const char* argument, const char* ifDirectory = nullptr, bool withoutWaiting = false,
+                 bool* missing = nullptr);
 // Closes what OpenInput opened; standard input stays open.
 void CloseInput(PFile* file);
 

@@ -8,6 +8,8 @@ int formatToStream(std::FILE* file, const char* format, va_list args) {
 }
 
 // ftell fails with EOVERFLOW itself where long cannot hold the position.
-long tellStream(std::FILE* file) { return std::ftell(file); }
+long tellStream(std::FILE* file) {
+    return std::ftell(file);
+}
 
 }  // namespace duv

@@ -19,7 +19,9 @@
 
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // Windows reports a path through a regular file ("file/child") as a missing
 // path, where POSIX says ENOTDIR. The nearest ancestor that exists tells the
@@ -32,9 +34,9 @@ int mkdirError(const LCHAR* path) {
     if (end >= sizeof prefix) return error;
     std::memcpy(prefix, path, end + 1);
     for (;;) {
-        while (end > 0 && isSeparator(prefix[end - 1])) --end;  // the separators after a parent
+        while (end > 0 && isSeparator(prefix[end - 1])) --end;   // the separators after a parent
         while (end > 0 && !isSeparator(prefix[end - 1])) --end;  // the last component
-        while (end > 1 && isSeparator(prefix[end - 1])) --end;  // keep a root's own separator
+        while (end > 1 && isSeparator(prefix[end - 1])) --end;   // keep a root's own separator
         if (end == 0) return error;
         prefix[end] = '\0';
         const DWORD attributes = GetFileAttributesA(prefix);

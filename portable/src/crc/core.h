@@ -197,7 +197,8 @@ constexpr std::array<LaneMultipliers, count> makeToEndTable() {
     FoldPair pair = toEnd(0);
     for (size_t j = 0; j < count; ++j) {
         table[count - 1 - j] = {pair.low, pair.high};
-        pair = {multiplyModP(static_cast<uint32_t>(pair.high), by128), multiplyModP(static_cast<uint32_t>(pair.low), by128)};
+        pair = {multiplyModP(static_cast<uint32_t>(pair.high), by128),
+                multiplyModP(static_cast<uint32_t>(pair.low), by128)};
     }
     return table;
 }

@@ -31,15 +31,15 @@ struct Features {
 };
 
 Features readFeatures() {
-    constexpr unsigned kOsXsave = 1u << 27;                 // leaf 1, ecx
-    constexpr unsigned kAvx = 1u << 28;                     // leaf 1, ecx
-    constexpr unsigned kAvx2 = 1u << 5;                     // leaf 7, ebx
-    constexpr unsigned kAvx512F = 1u << 16;                 // leaf 7, ebx
-    constexpr unsigned kAvx512BW = 1u << 30;                // leaf 7, ebx
-    constexpr unsigned kVpclmulqdq = 1u << 10;              // leaf 7, ecx
-    constexpr unsigned kGfni = 1u << 8;                     // leaf 7, ecx
-    constexpr unsigned kYmmState = 0x2u | 0x4u;             // XCR0
-    constexpr unsigned kZmmState = kYmmState | 0xE0u;       // XCR0
+    constexpr unsigned kOsXsave = 1u << 27;            // leaf 1, ecx
+    constexpr unsigned kAvx = 1u << 28;                // leaf 1, ecx
+    constexpr unsigned kAvx2 = 1u << 5;                // leaf 7, ebx
+    constexpr unsigned kAvx512F = 1u << 16;            // leaf 7, ebx
+    constexpr unsigned kAvx512BW = 1u << 30;           // leaf 7, ebx
+    constexpr unsigned kVpclmulqdq = 1u << 10;         // leaf 7, ecx
+    constexpr unsigned kGfni = 1u << 8;                // leaf 7, ecx
+    constexpr unsigned kYmmState = 0x2u | 0x4u;        // XCR0
+    constexpr unsigned kZmmState = kYmmState | 0xE0u;  // XCR0
     Features f{};
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx)) return f;
@@ -143,7 +143,6 @@ PCRC_FOLD_TARGET inline uint32_t updateFolding128(uint32_t crc, const unsigned c
     return finishFolded(foldFourLanes(lane[0], lane[1], lane[2], lane[3]), p, n);
 }
 
-
 // ---- Folding, two lanes to a 256-bit register ------------------------------
 
 // A processor with VPCLMULQDQ and AVX2 but without AVX-512 multiplies two
@@ -171,8 +170,8 @@ PCRC_MID_TARGET inline __m256i midPair(FoldPair pair) {
 
 PCRC_MID_TARGET inline __m256i loadMid(const unsigned char* p) {
     // Byte i of each lane takes byte 15 - i, as in loadLane.
-    const __m256i reverse = _mm256_set_epi64x(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607,
-                                              0x08090A0B0C0D0E0F);
+    const __m256i reverse =
+        _mm256_set_epi64x(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607, 0x08090A0B0C0D0E0F);
     return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
 }
 
@@ -244,7 +243,8 @@ PCRC_MID_TARGET uint32_t updateFolding256(uint32_t crc, const unsigned char* p, 
     lanes -= 2 * kMidRegisters;
     const __m256i byBlock = midPair(foldBy(8 * kMidBlock));
     for (; lanes >= 2 * kMidRegisters; p += kMidBlock, lanes -= 2 * kMidRegisters) {
-        for (size_t i = 0; i < kMidRegisters; ++i) reg[i] = _mm256_xor_si256(foldMid(reg[i], byBlock), loadMid(p + 32 * i));
+        for (size_t i = 0; i < kMidRegisters; ++i)
+            reg[i] = _mm256_xor_si256(foldMid(reg[i], byBlock), loadMid(p + 32 * i));
     }
     const size_t last = lanes + 2 * kMidRegisters - 1;
     const __m256i sum0 = _mm256_xor_si256(toEndMid(reg[0], last), toEndMid(reg[2], last - 4));
@@ -369,8 +369,10 @@ struct Bits {
 template <class Order>
 PCRC_WIDE_TARGET inline __m512i addToEndWide(__m512i sum, __m512i x, size_t j) {
     const __m512i pair = _mm512_loadu_si512(&Order::toEnd[kToEndDistances - 1 - j]);
-    return _mm512_ternarylogic_epi64(sum, _mm512_clmulepi64_epi128(x, pair, 0x11),
-                                     _mm512_clmulepi64_epi128(x, pair, 0x00), 0x96);
+    return _mm512_ternarylogic_epi64(sum,
+                                     _mm512_clmulepi64_epi128(x, pair, 0x11),
+                                     _mm512_clmulepi64_epi128(x, pair, 0x00),
+                                     0x96);
 }
 
 // x^(64 - 8k) mod P for k below 64. The register r that k zero bytes take
@@ -452,7 +454,8 @@ PCRC_WIDE_TARGET uint32_t updateFolding512Ordered(uint32_t crc, const unsigned c
             // Both products and the new lanes in one three-way XOR.
             reg[i] = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(reg[i], byBlock, 0x11),
                                                _mm512_clmulepi64_epi128(reg[i], byBlock, 0x00),
-                                               Order::arrange(_mm512_load_si512(a + 64 * i)), 0x96);
+                                               Order::arrange(_mm512_load_si512(a + 64 * i)),
+                                               0x96);
         }
     }
 
@@ -522,7 +525,8 @@ PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneEndingAt(__m1
 // lookups of absent keys as slow as with no vector path at all
 // (docs/performance.md, "The second round: writers, case-blind comparison,
 // hash table").
-PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third, size_t i) {
+PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneOfThree(__m128i first, __m128i second, __m128i third,
+                                                                           size_t i) {
     if (i < 16) return laneEndingAt(_mm_setzero_si128(), first, i);
     if (i < 32) return laneEndingAt(first, second, i - 16);
     return laneEndingAt(second, third, i - 32);
@@ -537,7 +541,8 @@ PCRC_FOLD_TARGET __attribute__((always_inline)) inline __m128i laneOfThree(__m12
 // is read, which keeps memory checkers quiet. The bytes read outside the
 // string are cleared before they count. Not instrumented by the address
 // and thread sanitizers, which would count those bytes as read.
-PCRC_FOLD_TARGET __attribute__((no_sanitize_address, no_sanitize_thread)) inline bool foldShortString(const char* s, uint32_t* reg) {
+PCRC_FOLD_TARGET __attribute__((no_sanitize_address, no_sanitize_thread)) inline bool foldShortString(const char* s,
+                                                                                                      uint32_t* reg) {
     const size_t offset = reinterpret_cast<uintptr_t>(s) % 16;
     const auto* aligned = reinterpret_cast<const __m128i*>(s - offset);
     const __m128i zero = _mm_setzero_si128();
