@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # clang-tidy over the library's sources with the checks of .clang-tidy,
-# cppcheck over portable/, and shellcheck over every shell script of the
-# tree; any finding fails the stage. Suppressions, each with its reason, are
+# cppcheck over portable/, shellcheck over every shell script of the tree,
+# and clang-format's layout (.clang-format) over every C and C++ source;
+# any finding fails the stage. Suppressions, each with its reason, are
 # in .cppcheck-suppressions and in the scripts' own directives.
 set -eu
 . scripts/lib/presets.sh
@@ -16,5 +17,5 @@ echo "cppcheck"
 cppcheck --std=c++20 --language=c++ --enable=style,warning,performance,portability \
     --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
     --quiet -j "$(nproc)" -I portable/include portable/src portable/include
-echo "shellcheck"
-scripts/check-changed --all --only shell
+echo "shellcheck, clang-format"
+scripts/check-changed --all --only shell --only format
