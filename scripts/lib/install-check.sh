@@ -15,6 +15,18 @@ move_installed_tree() {
     fi
 }
 
+# Builds the C consumer of an installed tree into OUTPUT with the C
+# compiler COMPILER (a command, unquoted, so it may carry options) and the
+# flags that follow (what pkg-config gave), with the library's warnings as
+# errors.
+build_c_consumer() {
+    ic_output=$1
+    ic_cc=$2
+    shift 2
+    # shellcheck disable=SC2086 # the compiler may be a command with options
+    $ic_cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c "$@" -o "$ic_output"
+}
+
 # Fails for the first FILE (relative to PREFIX) that is missing.
 require_files() {
     ic_dir=$1

@@ -70,9 +70,8 @@ windows_install_check() {
         # flags do: a whole archive there defines what the package's own
         # libraries would otherwise bring a second time.
         # shellcheck disable=SC2046,SC2086
-        $win_cc -std=c11 -Wall -Wextra -Wpedantic -Werror $link_static tests/install/consumer.c \
-            $(windows_pc $pc_static --cflags) $(windows_pc $pc_static --libs) \
-            -o "$work/consumer_c-$kind.exe"
+        build_c_consumer "$work/consumer_c-$kind.exe" "$win_cc" $link_static \
+            $(windows_pc $pc_static --cflags) $(windows_pc $pc_static --libs)
         # The toolchain confines packages to the cross root, so the
         # package's own directory is named. The manual pages are the same
         # on every platform, and 90-install checks them.

@@ -68,9 +68,8 @@ header_version=$(printf '#include <DUV_Portable.h>\nDUV_PORTABLE_VERSION_STRING\
 [ "$header_version" = "\"$version\"" ] ||
     fail "DUV_PORTABLE_VERSION_STRING is $header_version, the project $version"
 # shellcheck disable=SC2046
-cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
-    $(pkg-config $static_flag --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable) \
-    -o "$work/consumer_c"
+build_c_consumer "$work/consumer_c" cc \
+    $(pkg-config $static_flag --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable)
 LD_LIBRARY_PATH="$libdir" "$work/consumer_c"
 
 # The same program from a meson project, through its pkg-config method.

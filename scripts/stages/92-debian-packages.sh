@@ -72,14 +72,12 @@ mkdir -p "$cc"
     fail "DUV_Portable.pc names the prefix '$(pkg-config --variable=prefix DUV_Portable)'"
 # C: the shared library, then the static one, through pkg-config alone.
 # shellcheck disable=SC2046
-cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
-    $(pkg-config --cflags --libs DUV_Portable) -o "$cc/consumer_c"
+build_c_consumer "$cc/consumer_c" cc $(pkg-config --cflags --libs DUV_Portable)
 "$cc/consumer_c"
 static_libs=$(pkg-config --static --libs DUV_Portable |
     sed 's/-lDUV_Portable/-Wl,-Bstatic -lDUV_Portable -Wl,-Bdynamic/')
 # shellcheck disable=SC2046,SC2086
-cc -std=c11 -Wall -Wextra -Wpedantic -Werror tests/install/consumer.c \
-    $(pkg-config --static --cflags DUV_Portable) $static_libs -o "$cc/consumer_c_static"
+build_c_consumer "$cc/consumer_c_static" cc $(pkg-config --static --cflags DUV_Portable) $static_libs
 "$cc/consumer_c_static"
 if readelf -d "$cc/consumer_c_static" | grep -q libDUV_Portable; then
     fail "the static C consumer needs the shared library"
