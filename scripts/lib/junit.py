@@ -57,7 +57,9 @@ def main(stage, status, seconds, results, skip_file, *files):
             failed += 1
             continue
         for case in root.iter("testcase"):
-            test = case.get("name", "?")
+            # gtest_discover_tests names a parameterised case with its
+            # parameter after "  # ", which the program's output leaves out.
+            test = case.get("name", "?").split("  # ")[0]
             out = case.find("system-out")
             inner = gtest_skips(out.text or "") if out is not None else {}
             if case.find("failure") is not None or case.get("status") == "fail":
