@@ -465,84 +465,32 @@ TEST_F(HashTable, MissingArgumentsAndTheTwoThatAreLogged) {
     PHashTableEntry* none = nullptr;
 
     const Keys logged = {"DUV_INVALID_ARGUMENT"}, silent = {};
-    auto run = [&](const char* call, auto&& f, const Keys& expected) {
+    // The call last: clang-format keeps a lambda that ends the arguments on
+    // the line.
+    auto run = [&](const char* call, const Keys& expected, auto&& f) {
         StderrCapture err;
         const DUV_ReturnCode rc = f();
         EXPECT_EQ(rc, DUV_INVALID_ARGUMENT) << call;
         EXPECT_EQ(err.lines(), expected) << call;
     };
-    run(
-        "Destroy",
-        [&] { return PHashTableDestroy(nullptr); },
-        silent);
-    run(
-        "GetSize table",
-        [&] { return PHashTableGetSize(nullptr, &size); },
-        silent);
-    run(
-        "GetSize out",
-        [&] { return PHashTableGetSize(t, nullptr); },
-        silent);
-    run(
-        "GetValue table",
-        [&] { return PHashTableGetValue(nullptr, "a", &value); },
-        silent);
-    run(
-        "GetValue out",
-        [&] { return PHashTableGetValue(t, "a", nullptr); },
-        silent);
-    run(
-        "GetEntry table",
-        [&] { return PHashTableGetEntry(nullptr, "a", &entry); },
-        silent);
-    run(
-        "GetEntry out",
-        [&] { return PHashTableGetEntry(t, "a", nullptr); },
-        silent);
-    run(
-        "ContainsKey table",
-        [&] { return PHashTableContainsKey(nullptr, "a", &exists); },
-        logged);
-    run(
-        "ContainsKey out",
-        [&] { return PHashTableContainsKey(t, "a", nullptr); },
-        logged);
-    run(
-        "PutValue",
-        [&] { return PHashTablePutValue(nullptr, "a", &values[2], &value); },
-        silent);
-    run(
-        "RemoveValue",
-        [&] { return PHashTableRemoveValue(nullptr, "a", &value); },
-        logged);
-    run(
-        "EntryGetKeyValue",
-        [&] { return PHashTableEntryGetKeyValue(nullptr, &key, &value); },
-        silent);
-    run(
-        "EntrySetValue",
-        [&] { return PHashTableEntrySetValue(nullptr, &values[2], &value); },
-        silent);
-    run(
-        "EntryRemove",
-        [&] { return PHashTableEntryRemove(nullptr); },
-        silent);
-    run(
-        "EntryGetFirst table",
-        [&] { return PHashTableEntryGetFirst(nullptr, &entry); },
-        silent);
-    run(
-        "EntryGetFirst out",
-        [&] { return PHashTableEntryGetFirst(t, nullptr); },
-        silent);
-    run(
-        "EntryAdvance pointer",
-        [&] { return PHashTableEntryAdvance(nullptr); },
-        silent);
-    run(
-        "EntryAdvance entry",
-        [&] { return PHashTableEntryAdvance(&none); },
-        silent);
+    run("Destroy", silent, [&] { return PHashTableDestroy(nullptr); });
+    run("GetSize table", silent, [&] { return PHashTableGetSize(nullptr, &size); });
+    run("GetSize out", silent, [&] { return PHashTableGetSize(t, nullptr); });
+    run("GetValue table", silent, [&] { return PHashTableGetValue(nullptr, "a", &value); });
+    run("GetValue out", silent, [&] { return PHashTableGetValue(t, "a", nullptr); });
+    run("GetEntry table", silent, [&] { return PHashTableGetEntry(nullptr, "a", &entry); });
+    run("GetEntry out", silent, [&] { return PHashTableGetEntry(t, "a", nullptr); });
+    run("ContainsKey table", logged, [&] { return PHashTableContainsKey(nullptr, "a", &exists); });
+    run("ContainsKey out", logged, [&] { return PHashTableContainsKey(t, "a", nullptr); });
+    run("PutValue", silent, [&] { return PHashTablePutValue(nullptr, "a", &values[2], &value); });
+    run("RemoveValue", logged, [&] { return PHashTableRemoveValue(nullptr, "a", &value); });
+    run("EntryGetKeyValue", silent, [&] { return PHashTableEntryGetKeyValue(nullptr, &key, &value); });
+    run("EntrySetValue", silent, [&] { return PHashTableEntrySetValue(nullptr, &values[2], &value); });
+    run("EntryRemove", silent, [&] { return PHashTableEntryRemove(nullptr); });
+    run("EntryGetFirst table", silent, [&] { return PHashTableEntryGetFirst(nullptr, &entry); });
+    run("EntryGetFirst out", silent, [&] { return PHashTableEntryGetFirst(t, nullptr); });
+    run("EntryAdvance pointer", silent, [&] { return PHashTableEntryAdvance(nullptr); });
+    run("EntryAdvance entry", silent, [&] { return PHashTableEntryAdvance(&none); });
 
     EXPECT_EQ(value, &values[9]);
     EXPECT_EQ(key, &values[9]);
