@@ -103,6 +103,47 @@ TEST_P(CrcPath, UniformBytes) {
 INSTANTIATE_TEST_SUITE_P(Table, CrcPath, testing::ValuesIn(pcrc::updatePaths().begin(), pcrc::updatePaths().end()),
                          [](const testing::TestParamInfo<pcrc::Path>& info) { return testName(info.param.name); });
 
+// The entry points take the first row present and preferred, else the
+// last. A processor that has a path but is not its vendor's (Intel's
+// mirrored path on AMD) passes over it; this table puts every case on any
+// machine.
+namespace choice {
+bool yes() {
+    return true;
+}
+bool no() {
+    return false;
+}
+uint32_t none(uint32_t crc, const unsigned char*, size_t) {
+    return crc;
+}
+}  // namespace choice
+
+TEST(CrcChoice, FirstPresentAndPreferredRowWins) {
+    using choice::no;
+    using choice::yes;
+    struct Case {
+        std::vector<pcrc::Path> rows;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{{"absent", choice::none, no, ""}, {"plain", choice::none, yes, ""}}, "plain"},
+        {{{"unwanted", choice::none, yes, "", no}, {"plain", choice::none, yes, ""}}, "plain"},
+        {{{"wanted", choice::none, yes, "", yes}, {"plain", choice::none, yes, ""}}, "wanted"},
+        {{{"absent", choice::none, no, "", yes},
+          {"unwanted", choice::none, yes, "", no},
+          {"last", choice::none, no, ""}},
+         "last"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(pcrc::choosePath(std::span<const pcrc::Path>(c.rows)).name, c.expected);
+    }
+    // What this processor takes, for the test's record.
+    const pcrc::Path& taken = pcrc::choosePath(pcrc::updatePaths());
+    EXPECT_TRUE(taken.present()) << taken.name;
+    RecordProperty("crc_path", taken.name);
+}
+
 // The library's own choice, reached through the public calls, with a
 // block cut at random places and continued piece by piece.
 TEST(CrcEntryPoints, UpdateInPiecesEqualsByteLoop) {
