@@ -141,7 +141,7 @@ debian13_install() {
     # Replaced, not written through: a link there would lead outside the root.
     rm -f "$root/etc/resolv.conf"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086 # the package list is words
     { debian13_chroot apt-get update -qq &&
       debian13_chroot apt-get install -y -qq --no-install-recommends $missing &&
       debian13_chroot apt-get clean; } >"$root.log" 2>&1 || {

@@ -69,7 +69,7 @@ windows_install_check() {
         # What the static link adds goes first, as the toolchain's linker
         # flags do: a whole archive there defines what the package's own
         # libraries would otherwise bring a second time.
-        # shellcheck disable=SC2046,SC2086
+        # shellcheck disable=SC2046,SC2086 # flags are words
         build_c_consumer "$work/consumer_c-$kind.exe" "$win_cc" $link_static \
             $(windows_pc $pc_static --cflags) $(windows_pc $pc_static --libs)
         # The toolchain confines packages to the cross root, so the

@@ -10,7 +10,7 @@
 wine_start() {
     WINEPREFIX=$1
     export WINEPREFIX
-    # shellcheck disable=SC2046
+    # shellcheck disable=SC2046 # one NAME=VALUE word a line
     export $(grep -E '^[A-Z]+=' cmake/wine.env)
     # Wine 10 cannot make a prefix while TMPDIR is set; mktemp does without.
     unset TMPDIR

@@ -62,12 +62,12 @@ export PKG_CONFIG_PATH="$libdir/pkgconfig"
 # consumers check the loaded library's against the header's.
 [ "$(pkg-config --modversion DUV_Portable)" = "$version" ] ||
     fail "pkg-config says $(pkg-config --modversion DUV_Portable), the project $version"
-# shellcheck disable=SC2046
+# shellcheck disable=SC2046 # pkg-config gives words
 header_version=$(printf '#include <DUV_Portable.h>\nDUV_PORTABLE_VERSION_STRING\n' |
     cc -E -P $(pkg-config --cflags DUV_Portable) - | tail -n 1)
 [ "$header_version" = "\"$version\"" ] ||
     fail "DUV_PORTABLE_VERSION_STRING is $header_version, the project $version"
-# shellcheck disable=SC2046
+# shellcheck disable=SC2046 # pkg-config gives words
 build_c_consumer "$work/consumer_c" cc \
     $(pkg-config $static_flag --cflags DUV_Portable) $(pkg-config $static_flag --libs DUV_Portable)
 LD_LIBRARY_PATH="$libdir" "$work/consumer_c"

@@ -71,12 +71,12 @@ mkdir -p "$cc"
 [ "$(pkg-config --variable=prefix DUV_Portable)" = /usr ] ||
     fail "DUV_Portable.pc names the prefix '$(pkg-config --variable=prefix DUV_Portable)'"
 # C: the shared library, then the static one, through pkg-config alone.
-# shellcheck disable=SC2046
+# shellcheck disable=SC2046 # pkg-config gives words
 build_c_consumer "$cc/consumer_c" cc $(pkg-config --cflags --libs DUV_Portable)
 "$cc/consumer_c"
 static_libs=$(pkg-config --static --libs DUV_Portable |
     sed 's/-lDUV_Portable/-Wl,-Bstatic -lDUV_Portable -Wl,-Bdynamic/')
-# shellcheck disable=SC2046,SC2086
+# shellcheck disable=SC2046,SC2086 # flags are words
 build_c_consumer "$cc/consumer_c_static" cc $(pkg-config --static --cflags DUV_Portable) $static_libs
 "$cc/consumer_c_static"
 if readelf -d "$cc/consumer_c_static" | grep -q libDUV_Portable; then
