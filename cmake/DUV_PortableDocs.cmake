@@ -70,7 +70,7 @@ function(duv_man_page page section source)
             -DSOURCE=${duv_reference}/${source}
             -DPAGE=${page} -DSECTION=${section} "-DHEADERS=${header_arg}"
             -DMAN_DIR=${DUV_MAN_DIR} -DVERSION=${PROJECT_VERSION} "-DSEE_ALSO=${see_also}"
-            -DDOCDIR=${CMAKE_INSTALL_FULL_DOCDIR}
+            -DDOCDIR=${CMAKE_INSTALL_DOCDIR}
             -P ${duv_page_script}
     DEPENDS ${duv_reference}/${source} ${headers} ${duv_page_script} ${duv_header_script}
     COMMENT "Manual page ${page}(${section})"

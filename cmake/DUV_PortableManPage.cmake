@@ -203,6 +203,8 @@ function(duv_md_refs out)
 endfunction()
 
 # FILES: the installed examples that TEXT cites, where they are installed.
+# The directory is given below the prefix: an install may name a prefix of
+# its own (cmake --install --prefix) after the pages are made.
 function(duv_files out text)
   string(REGEX MATCHALL "examples/[A-Za-z0-9_]+\\.(c|cpp)" cited "${text}")
   list(REMOVE_DUPLICATES cited)
@@ -210,6 +212,9 @@ function(duv_files out text)
   foreach(example IN LISTS cited)
     string(APPEND files "- `${DOCDIR}/${example}`\n")
   endforeach()
+  if(files)
+    string(APPEND files "\nThe paths are below the prefix the library is installed in, such as `/usr`.\n")
+  endif()
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
