@@ -605,6 +605,11 @@ TEST_F(DuvTest, CrcZeroEndsLinesWithNulAndWritesNamesAsTheyAre) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, verdicts);
     }
+    // A NUL-ended line has no escape mark: the escaped line a list without
+    // -z would hold for an existing file is malformed here.
+    r = Run({"crc", "-c", "-z", io_.write("sums", "\\0376e6e7 9 " + dir + "back\\\\slash" + '\0')});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
     // Read as lines that end in a line feed, the NUL-ended list is one
     // malformed line after another.
     r = Run({"crc", "-c", io_.write("sums", list)});

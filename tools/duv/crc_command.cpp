@@ -252,9 +252,10 @@ bool LooksTagged(const char* line) {
 
 // "CRC SIZE NAME", with a name of at least one byte that may hold spaces
 // of its own, or a tagged line. A line that begins with a backslash holds
-// the name escaped (see NeedsEscape), which is undone in place.
-bool ParseEntry(char* line, Entry* entry) {
-    const bool escaped = line[0] == '\\';
+// the name escaped (see NeedsEscape), which is undone in place; a NUL-ended
+// line holds its name as it is, a leading backslash included.
+bool ParseEntry(char* line, bool zero, Entry* entry) {
+    const bool escaped = !zero && line[0] == '\\';
     if (escaped) ++line;
     if (LooksTagged(line)) {
         if (!ParseTagged(line, entry)) return false;
@@ -398,7 +399,7 @@ bool CheckList(const char* argument, const Options& options) {
         if (reader.length() == 0) continue;
         ++tally.lines;
         Entry entry;
-        if (reader.length() != strlen(reader.line()) || !ParseEntry(reader.line(), &entry)) {
+        if (reader.length() != strlen(reader.line()) || !ParseEntry(reader.line(), options.zero, &entry)) {
             if (!options.status || options.warn) {
                 char what[64];
                 snprintf(what,
