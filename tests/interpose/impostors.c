@@ -23,9 +23,12 @@ const char* DUV_rc2str(int rc) {
     return "impostor";
 }
 
-int32_t PLogError(const char* format, ...);
-int32_t PLogError(const char* format, ...) {
-    (void)format;
+/* Claims success and changes nothing: a path with backslashes keeps them. */
+int lstrreplace(char* string, char oldChar, char newChar);
+int lstrreplace(char* string, char oldChar, char newChar) {
+    (void)string;
+    (void)oldChar;
+    (void)newChar;
     ++impostorCalls;
     return 0;
 }

@@ -60,6 +60,11 @@ int main(void) {
     check(strstr(logged, "DUV_INVALID_ARGUMENT") != NULL, "LCHARGetInt(\"abc\") logged something else");
     check(strstr(logged, "impostor") == NULL, "a log line has the program's DUV_rc2str in it");
 
+    /* The path test turns backslashes into slashes before it looks. */
+    int absolute = 0;
+    check(pf_is_path_absolute("C:\\dir", &absolute) == DUV_SUCCESS && absolute == 1,
+          "pf_is_path_absolute(\"C:\\dir\") did not see an absolute path");
+
     /* The list's slots hold the library's functions. */
     ArrayList* list = NULL;
     check(ArrayListCreate(&list) == DUV_SUCCESS, "ArrayListCreate failed");
