@@ -102,11 +102,6 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep& keep);
 // errno set.
 bool SyncTemporary(PFile* stream);
 
-// Closes the synced stream, which is gone whatever the result. Returns
-// false with errno set when the close reports a failure: some file systems
-// write, or find that they cannot, only then.
-bool CloseTemporary(PFile* stream);
-
 // Renames the closed file temp over target, replacing target if it exists,
 // gives the result what keep says, and makes the rename durable where the
 // system can. Returns false with errno set; target is then unchanged.

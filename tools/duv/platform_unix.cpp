@@ -276,10 +276,6 @@ bool SyncTemporary(PFile* stream) {
     return fsync(fileno(stream)) == 0;
 }
 
-bool CloseTemporary(PFile* stream) {
-    return fclose(stream) == 0;
-}
-
 // From the rename on, the signals that would remove the temporary wait, and
 // they wait until the process ends: once renamed, the file is replaced, and
 // a signal must neither remove what is now the target nor end the process

@@ -343,10 +343,6 @@ PFile* CreateTemporary(char* nameTemplate, const FileKeep&) {
     return nullptr;
 }
 
-bool CloseTemporary(PFile* stream) {
-    return fclose(stream) == 0;
-}
-
 bool SyncTemporary(PFile* stream) {
     const HANDLE handle = HandleOf(stream);
     if (!FlushFileBuffers(handle) || !MarkForRemoval(handle, false)) {

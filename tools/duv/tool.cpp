@@ -321,7 +321,9 @@ bool Replacement::Commit() {
     PFile* synced = stream_;
     stream_ = nullptr;
     errno = 0;
-    if (!platform::CloseTemporary(synced)) {
+    // The stream is gone whatever the result; some file systems write, or
+    // find that they cannot, only at the close.
+    if (fclose(synced) != 0) {
         ReportFileError(display_, "cannot write", DUV_FLUSH_ERROR, errno);
         Discard();
         return false;
