@@ -388,11 +388,11 @@ bool CheckList(const char* argument, const Options& options) {
             break;
         }
         if (result == LineReader::Result::kReadError) {
-            ReportFileError(display, "cannot read", DUV_READ_ERROR, errno);
+            ReportFileError(display, "cannot read", errno);
             break;
         }
         if (result == LineReader::Result::kNoMemory) {
-            ReportFileError(display, "cannot hold a line", DUV_OUT_OF_MEMORY, 0);
+            ReportFileError(display, "cannot hold a line", ENOMEM);
             break;
         }
         ++number;
@@ -407,7 +407,7 @@ bool CheckList(const char* argument, const Options& options) {
                          "line %" PRIu64 ": not \"%s\"",
                          number,
                          LooksTagged(reader.line()) ? "ALGORITHM (NAME) = CRC SIZE" : "CRC SIZE NAME");
-                ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+                ReportFileError(display, what, 0);
             }
             ++tally.failed;
             continue;
@@ -426,25 +426,25 @@ bool CheckList(const char* argument, const Options& options) {
     CloseInput(file);
     FlushOutput();
     if (complete && tally.lines == 0) {
-        ReportFileError(display, "no line to check", DUV_INVALID_ARGUMENT, 0);
+        ReportFileError(display, "no line to check", 0);
         return false;
     }
     const uint64_t checked = tally.lines - tally.missing;
     if (complete && checked == 0) {
-        ReportFileError(display, "no file to check: every listed file is missing", DUV_INVALID_ARGUMENT, 0);
+        ReportFileError(display, "no file to check: every listed file is missing", 0);
         return false;
     }
     if (tally.failed > 0 && !options.status) {
         char what[64];
         snprintf(what, sizeof what, "%" PRIu64 " of %" PRIu64 " lines failed", tally.failed, checked);
-        ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+        ReportFileError(display, what, 0);
     }
     // Every untagged line failed, yet the other algorithm passes one: the
     // list was likely written with it.
     if (tally.untagged > 0 && tally.untaggedOk == 0 && tally.otherwiseOk > 0 && !options.status) {
         char what[128];
         snprintf(what, sizeof what, "every untagged line failed; try -a %s", NameOf(Other(options.algorithm)).name);
-        ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+        ReportFileError(display, what, 0);
     }
     return complete && tally.failed == 0;
 }

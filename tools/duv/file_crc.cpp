@@ -208,7 +208,7 @@ bool ChecksumStream(PFile* file, const char* display, unsigned char* buffer, Pro
         errno = 0;
         const DUV_ReturnCode rc = PFileRead(file, buffer, 1, &count);
         if (rc != DUV_SUCCESS) {
-            ReportFileError(display, "cannot read", rc, errno);
+            ReportFileError(display, "cannot read", errno);
             return false;
         }
         if (count == 0) break;
@@ -232,13 +232,13 @@ bool ChecksumOpenFile(PFile* file, bool isStdin, const char* display, uint32_t* 
         int error = 0;
         if (ChecksumInParts(file, static_cast<uint64_t>(length), &progress, crc, size, &error)) return true;
         if (error) {
-            ReportFileError(display, "cannot read", DUV_READ_ERROR, error);
+            ReportFileError(display, "cannot read", error);
             return false;
         }
     }
     AlignedBuffer buffer;
     if (!buffer.Allocate(kBlockSize)) {
-        ReportFileError(display, "cannot allocate the read buffer", DUV_OUT_OF_MEMORY, 0);
+        ReportFileError(display, "cannot allocate the read buffer", ENOMEM);
         return false;
     }
     return ChecksumStream(file, display, buffer.bytes, &progress, crc, size);

@@ -71,23 +71,23 @@ bool ResolveTarget(const char* name, Target* target) {
         errno = 0;
         kind = platform::FollowLink(name, &target->keep, &target->path);
         if (kind == platform::FileKind::kMissing && errno != ENOENT) {
-            ReportFileError(name, "cannot follow the link", DUV_OPEN_ERROR, errno);
+            ReportFileError(name, "cannot follow the link", errno);
             return false;
         }
         if (kind == platform::FileKind::kRegular && !target->path) {
-            ReportFileError(name, "cannot resolve the link", DUV_OPEN_ERROR, errno);
+            ReportFileError(name, "cannot resolve the link", errno);
             return false;
         }
     }
     // Renaming over a directory, a device or a pipe would destroy it.
     if (kind != platform::FileKind::kRegular && kind != platform::FileKind::kMissing) {
-        ReportFileError(name, "not a regular file", DUV_INVALID_ARGUMENT, 0);
+        ReportFileError(name, "not a regular file", 0);
         return false;
     }
     if (!target->path) {
         target->path = CopyText(name);
         if (!target->path) {
-            ReportFileError(name, "cannot resolve", DUV_OUT_OF_MEMORY, 0);
+            ReportFileError(name, "cannot resolve", ENOMEM);
             return false;
         }
     }
@@ -99,7 +99,7 @@ bool ResolveTarget(const char* name, Target* target) {
 void ReportLength(const char* display, uint64_t length, uint32_t size) {
     char what[96];
     snprintf(what, sizeof what, "length %" PRIu64 " is not a multiple of %" PRIu32, length, size);
-    ReportFileError(display, what, DUV_INVALID_ARGUMENT, 0);
+    ReportFileError(display, what, 0);
 }
 
 // Streams input through swap_byte_order into output.
@@ -108,7 +108,7 @@ bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32
     const size_t block = kBlockSize / size * size;
     unsigned char* buffer = static_cast<unsigned char*>(malloc(block));
     if (!buffer) {
-        ReportFileError(inputName, "cannot allocate the read buffer", DUV_OUT_OF_MEMORY, 0);
+        ReportFileError(inputName, "cannot allocate the read buffer", ENOMEM);
         return false;
     }
     Progress progress(inputName, knownLength);
@@ -119,7 +119,7 @@ bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32
         errno = 0;
         const DUV_ReturnCode rc = PFileRead(input, buffer, 1, &count);
         if (rc != DUV_SUCCESS) {
-            ReportFileError(inputName, "cannot read", rc, errno);
+            ReportFileError(inputName, "cannot read", errno);
             ok = false;
             break;
         }
@@ -137,7 +137,7 @@ bool SwapStream(PFile* input, const char* inputName, int64_t knownLength, uint32
         errno = 0;
         // A short write comes back as DUV_READ_ERROR; it is a write failure.
         if (PFileWrite(output, buffer, 1, &written) != DUV_SUCCESS) {
-            ReportFileError(outputName, "cannot write", DUV_WRITE_ERROR, errno);
+            ReportFileError(outputName, "cannot write", errno);
             ok = false;
             break;
         }
@@ -198,11 +198,11 @@ int RunSwap(int argc, char** argv) {
     Replacement output;
     const char* outputName = toStdout ? "standard output" : out ? out : file;
     if (!platform::InspectStream(input, &regular, &length)) {
-        ReportFileError(inputName, "cannot read", DUV_READ_ERROR, errno);
+        ReportFileError(inputName, "cannot read", errno);
     } else if (regular && length % size != 0) {
         ReportLength(inputName, static_cast<uint64_t>(length), size);
     } else if (!regular && !out) {
-        ReportFileError(inputName, "not a regular file: give -o OUT", DUV_INVALID_ARGUMENT, 0);
+        ReportFileError(inputName, "not a regular file: give -o OUT", 0);
     } else if (toStdout) {
         // Written as it is swapped: a failure part-way leaves what went out.
         if (SwapStream(input, inputName, length, size, stdout, outputName)) status = kExitOk;

@@ -86,8 +86,7 @@ void WriteName(PFile* stream, const char* name, NameRule rule) {
     EscapeName(name, rule, [stream](const char* b, size_t n) { pfwrite(b, 1, n, stream); });
 }
 
-void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err) {
-    if (err == 0 && code == DUV_OUT_OF_MEMORY) err = ENOMEM;
+void ReportFileError(const char* name, const char* what, int err) {
     Message message;
     message.Name(name);
     message.Text(": ");
@@ -152,9 +151,9 @@ PFile* OpenInput(const char* argument, const char* ifDirectory, bool withoutWait
     if (errno == ENOENT && missing) {
         *missing = true;
     } else if (errno == EISDIR && ifDirectory) {
-        ReportFileError(argument, ifDirectory, DUV_INVALID_ARGUMENT, 0);
+        ReportFileError(argument, ifDirectory, 0);
     } else {
-        ReportFileError(InputName(argument), "cannot open", DUV_OPEN_ERROR, errno);
+        ReportFileError(InputName(argument), "cannot open", errno);
     }
     return nullptr;
 }
@@ -188,7 +187,7 @@ void FlushOutput() {
 int FinishOutput(int status) {
     FlushOutput();
     if (pferror(stdout)) {
-        ReportFileError("standard output", "cannot write", DUV_WRITE_ERROR, outputError);
+        ReportFileError("standard output", "cannot write", outputError);
         return kExitDataError;
     }
     return status;
@@ -296,7 +295,7 @@ bool Replacement::Open(const char* target, const char* display, const platform::
     target_ = CopyText(target);
     temp_ = target_ ? TempTemplate(target) : nullptr;
     if (!temp_) {
-        ReportFileError(display, "cannot create a temporary file", DUV_OUT_OF_MEMORY, 0);
+        ReportFileError(display, "cannot create a temporary file", ENOMEM);
         return false;
     }
     errno = 0;
@@ -305,7 +304,7 @@ bool Replacement::Open(const char* target, const char* display, const platform::
         const int err = errno;
         free(temp_);
         temp_ = nullptr;
-        ReportFileError(display, "cannot create a temporary file beside it", DUV_OPEN_ERROR, err);
+        ReportFileError(display, "cannot create a temporary file beside it", err);
         return false;
     }
     return true;
@@ -314,7 +313,7 @@ bool Replacement::Open(const char* target, const char* display, const platform::
 bool Replacement::Commit() {
     errno = 0;
     if (PFileFlush(stream_) != DUV_SUCCESS || !platform::SyncTemporary(stream_)) {
-        ReportFileError(display_, "cannot write", DUV_FLUSH_ERROR, errno);
+        ReportFileError(display_, "cannot write", errno);
         Discard();
         return false;
     }
@@ -324,12 +323,12 @@ bool Replacement::Commit() {
     // The stream is gone whatever the result; some file systems write, or
     // find that they cannot, only at the close.
     if (fclose(synced) != 0) {
-        ReportFileError(display_, "cannot write", DUV_FLUSH_ERROR, errno);
+        ReportFileError(display_, "cannot write", errno);
         Discard();
         return false;
     }
     if (!platform::ReplaceWith(temp_, target_, keep_)) {
-        ReportFileError(display_, "cannot replace", DUV_WRITE_ERROR, errno);
+        ReportFileError(display_, "cannot replace", errno);
         Discard();
         return false;
     }

@@ -35,14 +35,12 @@ void WriteName(PFile* stream, const char* name, NameRule rule);
 
 // "duv: NAME: WHAT: REASON" on standard error as one line, NAME escaped by
 // NameRule::kMessage and REASON strerror(err). With err 0 there is no
-// REASON, except for code DUV_OUT_OF_MEMORY, whose reason is ENOMEM's.
-// Every message that names a file goes through here.
-void ReportFileError(const char* name, const char* what, DUV_ReturnCode code, int err);
+// REASON. Every message that names a file goes through here.
+void ReportFileError(const char* name, const char* what, int err);
 
 // "duv: COMMAND: TEXT" and a hint to --help; returns kExitUsage for the
 // caller to pass on. TEXT is escaped as a name is, since it may quote an
-// argument. A usage error is the user's to mend, so it names no library
-// code.
+// argument.
 int ReportUsageError(const char* command, const char* format, ...) DUV_PRINTF_FORMAT(2, 3);
 
 // An input named on the command line, where "-" is standard input, which
