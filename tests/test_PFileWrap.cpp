@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -324,11 +323,6 @@ void failAWriteThenRestore(PFile* f, const std::string& path) {
     EXPECT_EQ(pferror(f), 1);
 }
 
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A stream already in error takes formatted text whole and counts it, on
 // both sides of the length from which the Windows build formats the text
 // in the heap rather than in a local buffer (2048 characters), and its
@@ -348,7 +342,7 @@ TEST_F(Stream, FormattedWritesOnAStreamInErrorAreWrittenWhole) {
     }
     EXPECT_EQ(pferror(f), 1) << "the indicator stays set";
     EXPECT_EQ(pfclose(release()), 0);
-    const std::string written = contentsOf(path_);
+    const std::string written = duv_test::ReadFile(path_);
     const auto differ = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_EQ(static_cast<size_t>(differ.first - written.begin()), expected.size()) << "the first byte that differs";

@@ -11,12 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <string>
 #include <utility>
+
+#include "tempdir.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ Names without(const Names& a, const Names& b) {
     Names out;
     std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
     return out;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // ---------------------------------------------------------------------------
@@ -256,7 +252,7 @@ private:
 };
 
 TEST(Symbols, SharedLibraryExportsExactlyTheInterface) {
-    const std::string bytes = readFile(DUV_LIBRARY_FILE);
+    const std::string bytes = duv_test::ReadFile(DUV_LIBRARY_FILE);
     ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
     Names exported;
     bool ok = false;
@@ -280,7 +276,7 @@ TEST(Symbols, SharedLibraryExportsExactlyTheInterface) {
 // that it stores (the list's slots), are bound when it is linked, so that a
 // program's function of the same name cannot take their place.
 TEST(Symbols, SharedLibraryBindsItsOwnFunctions) {
-    const std::string bytes = readFile(DUV_LIBRARY_FILE);
+    const std::string bytes = duv_test::ReadFile(DUV_LIBRARY_FILE);
     ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
     ElfImage elf(bytes);
     if (!elf.isSharedObject())
@@ -308,7 +304,7 @@ constexpr bool kClangSanitized = false;
 // would double what starting a short-lived program costs (a guarded local
 // static once pulled it in).
 TEST(Symbols, SharedLibraryNeedsNoCxxRuntime) {
-    const std::string bytes = readFile(DUV_LIBRARY_FILE);
+    const std::string bytes = duv_test::ReadFile(DUV_LIBRARY_FILE);
     ASSERT_FALSE(bytes.empty()) << "cannot read " << DUV_LIBRARY_FILE;
     ElfImage elf(bytes);
     if (!elf.isSharedObject())
@@ -364,7 +360,7 @@ TEST(Symbols, HeadersDeclareExactlyTheInterface) {
     for (const auto& entry : std::filesystem::directory_iterator(include)) {
         if (entry.path().extension() != ".h" && entry.path().filename() != "version.h.in") continue;
         ++headers;
-        const std::string text = declarations(readFile(entry.path().string()));
+        const std::string text = declarations(duv_test::ReadFile(entry.path().string()));
         for (std::sregex_iterator m(text.begin(), text.end(), exported), end; m != end; ++m) {
             declared.insert((*m)[1]);
         }
