@@ -25,8 +25,8 @@ constexpr bool isWriterRadix(uint32_t radix) {
 // Radix 10 and 16, the common ones, build all their digits at once in a
 // 64-bit word (radix 10 by lanes of a multiplication, radix 16 from a table
 // of digit pairs) and store only those of the text, which spares the branch per
-// digit that a loop mispredicts when lengths vary; it measured about twice
-// as fast as a loop of one division per digit and a copy out of a scratch
+// digit that a loop mispredicts when lengths vary; it measured faster than
+// a loop of one division per digit and a copy out of a scratch
 // buffer (docs/performance.md, "The second round: writers, case-blind
 // comparison, hash table"). Other radices keep that loop.
 
@@ -240,8 +240,8 @@ extern "C" {
 
 // Each entry tests its pointers once and then the common radices, each of
 // which is written inline: where the compiler was left to choose, it moved
-// the writers into functions of their own behind further tests, which cost
-// a tenth of the writers' speed (docs/performance.md, "The second round:
+// the writers into functions of their own behind further tests, which
+// measured slower (docs/performance.md, "The second round:
 // writers, case-blind comparison, hash table").
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
