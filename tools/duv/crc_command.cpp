@@ -449,11 +449,19 @@ bool CheckList(const char* argument, const Options& options) {
     return complete && tally.failed == 0;
 }
 
-// An option that only a check obeys.
+// An option that only a check obeys, by its id in the command's table.
 struct CheckOnly {
     bool given;
-    const char* name;
+    int id;
 };
+
+template <size_t N>
+constexpr const char* LongName(const Option (&options)[N], int id) {
+    for (const Option& o : options) {
+        if (o.id == id) return o.name;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -511,13 +519,15 @@ int RunCrc(int argc, char** argv) {
                 break;
         }
     }
-    const CheckOnly checkOnly[] = {{options.quiet, "--quiet"},
-                                   {options.status, "--status"},
-                                   {strict, "--strict"},
-                                   {options.warn, "--warn"},
-                                   {options.ignoreMissing, "--ignore-missing"}};
+    const CheckOnly checkOnly[] = {{options.quiet, kQuiet},
+                                   {options.status, kStatus},
+                                   {strict, kStrict},
+                                   {options.warn, 'w'},
+                                   {options.ignoreMissing, kIgnoreMissing}};
     for (const CheckOnly& o : checkOnly) {
-        if (o.given && !options.check) return ReportUsageError("crc", "option '%s' needs -c", o.name);
+        if (o.given && !options.check) {
+            return ReportUsageError("crc", "option '--%s' needs -c", LongName(kOptions, o.id));
+        }
     }
     if (options.tag && options.check) {
         return ReportUsageError("crc", "option '--tag' writes a list: -c reads tagged lines as they are");
