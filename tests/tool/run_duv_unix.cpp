@@ -59,7 +59,7 @@ Process::Process(const std::vector<std::string>& args, const Streams& streams) :
     }
 
     // duv starts with SIGXFSZ as a user's shell gives it, whatever the
-    // test program's own disposition: duv must ignore it itself.
+    // test program's own disposition: duv must catch it itself.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;

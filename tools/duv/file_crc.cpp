@@ -75,7 +75,7 @@ struct AlignedBuffer {
 
 // Each part is at least this long, so a file of less than two is streamed:
 // below that, parts gained nothing over the stream (docs/performance.md,
-// the tool's CRC).
+// "What changed where measurement showed the time").
 constexpr uint64_t kParallelMinimum = uint64_t{1} << 20;
 // Each part is read in blocks of this size into a buffer of its own, so
 // that the buffer stays in the processor's cache between the copy out of

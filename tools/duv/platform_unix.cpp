@@ -35,8 +35,6 @@ double MonotonicSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// Defined with the signal handling of a replacement, below.
-
 // ---- Files -----------------------------------------------------------
 
 namespace {
