@@ -135,10 +135,14 @@ void Crc_multiplierOnly(benchmark::State& state) {
     run(state, multiplierOnly);
 }
 
-// What multiplierOnly needs, asked of the processor (and its system's
-// saving of the 512-bit state) rather than of any path's name.
+// multiplierOnly needs what the family's 512-bit folding path needs, so the
+// table's own test (which also asks whether the system saves the 512-bit
+// state) decides.
 bool multiplierOnlyRuns() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+    for (const pcrc::Path& path : pcrc::updatePaths()) {
+        if (std::strcmp(path.name, "folding-512") == 0) return path.present();
+    }
+    return false;
 }
 #endif
 
