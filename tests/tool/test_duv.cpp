@@ -1122,6 +1122,7 @@ TEST_F(DuvTest, BadUsageExitsWithTwoAndAHint) {
         {{"crc", "-a", "crc16", file},
          "duv: crc: unknown algorithm 'crc16': use mpeg2 or bzip2\nTry 'duv crc --help'.\n"},
         {{"crc", file, "-a"}, "duv: crc: option '-a' needs a value\nTry 'duv crc --help'.\n"},
+        {{"crc", file, "-ca"}, "duv: crc: option '-a' needs a value\nTry 'duv crc --help'.\n"},
         {{"crc", "-x", file}, "duv: crc: unknown option '-x'\nTry 'duv crc --help'.\n"},
         {{"crc", "--check=" + file}, "duv: crc: option '--check' takes no value\nTry 'duv crc --help'.\n"},
         {{"crc", "--quiet", file}, "duv: crc: option '--quiet' needs -c\nTry 'duv crc --help'.\n"},

@@ -72,7 +72,7 @@ int OptionReader::NextLetter() {
     } else if (scan_ < argc_) {
         value_ = TakeArgument();
     } else {
-        ReportUsageError(command_, "option '%s' needs a value", argument_);
+        ReportUsageError(command_, "option '-%c' needs a value", letter);
         return kError;
     }
     return found->id;
