@@ -32,10 +32,12 @@ const char* WhyNoPreload() {
 #endif
 }
 
-// qemu-user catches every signal itself, and one that duv ignores can still
-// end a read of duv's early with EINTR.
+// qemu-user and valgrind, put before duv alike, catch every signal
+// themselves, and one that duv ignores can still end a read of duv's early
+// with EINTR.
 const char* WhyNoIgnoredSignals() {
-    return duv_spawn::kUnderEmulator ? "under an emulator an ignored signal may still interrupt duv's read" : nullptr;
+    return duv_spawn::kUnderEmulator ? "under an emulator or valgrind an ignored signal may still interrupt duv's read"
+                                     : nullptr;
 }
 
 std::vector<Signal> EndingSignals() {
@@ -56,15 +58,15 @@ std::vector<Signal> EndingSignals() {
     };
     // qemu-user keeps SIGPOLL and renumbers the real-time signals between
     // the host and the program it runs: sent from outside, they do not
-    // arrive as themselves.
+    // arrive as themselves. valgrind, put before duv the same way, keeps
+    // SIGRTMAX for its own use.
     if (duv_spawn::kUnderEmulator) return signals;
 #ifdef SIGPOLL
     signals.push_back({"SIGPOLL", SIGPOLL});
 #endif
 #ifdef SIGRTMIN
     signals.push_back({"SIGRTMIN", SIGRTMIN});
-    // SIGRTMAX itself valgrind keeps for its own use in a test program run
-    // under it.
+    // And one from the top end of the range.
     signals.push_back({"SIGRTMAX-1", SIGRTMAX - 1});
 #endif
     return signals;
