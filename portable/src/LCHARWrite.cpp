@@ -206,8 +206,14 @@ static_assert(Hexadecimal::count(0xF) == 1 && Hexadecimal::count(0x10) == 2 && A
 // only when the text does not fit.
 enum class Report { always, onOverflow };
 
-// The text is an optional minus sign and the digits of magnitude.
-template <Report report, class Radix>
+// The text is an optional minus sign and the digits of magnitude. Where
+// there may be a sign, it is stored whatever the value, and the first digit
+// overwrites it when there is none: a branch on signs that vary misses
+// (docs/performance.md, "The fourth round: the CRC on either vendor", the
+// writers' third pass).
+enum class Sign { never, maybe };
+
+template <Report report, Sign sign = Sign::never, class Radix>
 [[gnu::always_inline]] inline DUV_ReturnCode writeNumber(Radix radix, bool minus, uint32_t magnitude, LCHAR* buffer,
                                                          uint32_t* bufferLength) {
     const size_t length = size_t{minus} + radix.count(magnitude);
@@ -215,7 +221,7 @@ template <Report report, class Radix>
     const bool fits = size > length;
     if (report == Report::always || !fits) *bufferLength = static_cast<uint32_t>(length);
     if (!fits) return DUV_BUFFER_OVERFLOW;
-    if (minus) buffer[0] = '-';
+    if (sign == Sign::maybe) buffer[0] = '-';
     radix.put(magnitude, buffer + size_t{minus}, length - size_t{minus});
     return DUV_SUCCESS;
 }
@@ -242,11 +248,12 @@ extern "C" {
 // which is written inline: where the compiler was left to choose, it moved
 // the writers into functions of their own behind further tests, which
 // measured slower (docs/performance.md, "The second round:
-// writers, case-blind comparison, hash table").
+// writers, case-blind comparison, hash table"). Radix 10, the commonest,
+// is tried first.
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
-    if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);
     if (radix == 10) return writeNumber<Report::always>(Decimal{}, false, value, buffer, bufferLength);
+    if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);
     return writeInAnyRadix<Report::always>(value, buffer, bufferLength, radix);
 }
 
@@ -254,12 +261,14 @@ DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLen
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
     // Only radix 10 has a sign; elsewhere the 32-bit pattern is written.
     const auto pattern = static_cast<uint32_t>(value);
-    if (radix == 16) return writeNumber<Report::onOverflow>(Hexadecimal{}, false, pattern, buffer, bufferLength);
     if (radix == 10) {
-        // Unsigned negation keeps -2147483648 exact.
-        const bool minus = value < 0;
-        return writeNumber<Report::onOverflow>(Decimal{}, minus, minus ? 0u - pattern : pattern, buffer, bufferLength);
+        // The magnitude by a mask of the sign rather than a choice, which
+        // the compiler would make a branch; unsigned, -2147483648 stays exact.
+        const uint32_t negative = 0u - (pattern >> 31);
+        const uint32_t magnitude = (pattern ^ negative) - negative;
+        return writeNumber<Report::onOverflow, Sign::maybe>(Decimal{}, negative != 0, magnitude, buffer, bufferLength);
     }
+    if (radix == 16) return writeNumber<Report::onOverflow>(Hexadecimal{}, false, pattern, buffer, bufferLength);
     return writeInAnyRadix<Report::onOverflow>(pattern, buffer, bufferLength, radix);
 }
 
