@@ -23,12 +23,12 @@ constexpr bool isWriterRadix(uint32_t radix) {
 // The writers first count the digits, so that a text that does not fit
 // leaves the buffer untouched, and then write them straight into place.
 // Radix 10 and 16, the common ones, build all their digits at once in a
-// 64-bit word (radix 10 by lanes of a multiplication, radix 16 from a table
-// of digit pairs) and store only those of the text, which spares the branch per
-// digit that a loop mispredicts when lengths vary; it measured faster than
-// a loop of one division per digit and a copy out of a scratch
-// buffer (docs/performance.md, "The second round: writers, case-blind
-// comparison, hash table"). Other radices keep that loop.
+// 64-bit word from tables of digit pairs and store only those of the text,
+// which spares the branch per digit that a loop mispredicts when lengths
+// vary; it measured faster than a loop of one division per digit and a
+// copy out of a scratch buffer (docs/performance.md, "The second round:
+// writers, case-blind comparison, hash table"). Other radices keep that
+// loop.
 
 // Characters in a word, the first in the lowest byte, stored in that order
 // whatever the byte order of the host.
@@ -51,7 +51,7 @@ void storeWord(LCHAR* to, Word chars) {
 void storeText(LCHAR* to, uint64_t digits, size_t n) {
     // 8 * (8 - n) taken modulo 64, which the shift does anyway.
     const uint64_t chars = digits >> ((0 - 8 * n) & 63);
-    if (n >= 3) {
+    if (n >= 3) [[likely]] {
         const size_t middle = (n - 3) / 2;
         storeWord(to, static_cast<uint32_t>(chars));
         storeWord(to + middle, static_cast<uint32_t>(chars >> (8 * middle)));
@@ -62,38 +62,40 @@ void storeText(LCHAR* to, uint64_t digits, size_t n) {
     }
 }
 
-// The eight decimal digits of a value below 10^8, leading zeros included,
-// the first in the lowest byte. The value is split into lanes of four digits,
-// each lane into two of two, and those into single digits; each split
-// divides every lane at once, by a multiplication and a shift that are
-// exact over the lane's range (checked below).
-// Each split puts a lane's quotient q in its low half and the remainder
-// x - q * d in its high half as one product and sum, x shifted up plus
-// q * (1 - d shifted up), which modulo 2^64 is the same word in fewer steps
-// (docs/performance.md, "The fourth round: the CRC on either vendor", the
-// writers).
-constexpr uint64_t eightDecimalDigits(uint32_t value) {
-    const uint64_t high4 = value / 10000;
-    const uint64_t fours = (uint64_t{value} << 32) + high4 * (1 - (uint64_t{10000} << 32));
-    const uint64_t high2 = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
-    const uint64_t twos = (fours << 16) + high2 * (1 - (uint64_t{100} << 16));
-    const uint64_t high1 = ((twos * 103) >> 10) & 0x000F000F000F000Full;
-    const uint64_t ones = (twos << 8) + high1 * (1 - (uint64_t{10} << 8));
-    return ones + 0x3030303030303030ull;
+// The two digits of each value below radix squared, the first in the lower
+// byte.
+template <unsigned radix>
+constexpr auto digitPairs() {
+    std::array<uint16_t, radix * radix> pairs{};
+    for (unsigned v = 0; v < pairs.size(); ++v)
+        pairs[v] = static_cast<uint16_t>(kDigits[v / radix] | (kDigits[v % radix] << 8));
+    return pairs;
 }
 
-constexpr bool lanesDivideExactly() {
-    for (uint64_t x = 0; x < 10000; ++x) {
-        if ((x * 10486) >> 20 != x / 100) return false;
-    }
-    for (uint64_t x = 0; x < 100; ++x) {
-        if ((x * 103) >> 10 != x / 10) return false;
-    }
-    return true;
+// The decimal pairs again for each of the four places of a word, so that a
+// word of them is four loads joined by OR, with no shift between.
+constexpr auto kDecimalPairsAt = [] {
+    constexpr auto pairs = digitPairs<10>();
+    std::array<std::array<uint64_t, 100>, 4> at{};
+    for (unsigned place = 0; place < at.size(); ++place)
+        for (unsigned v = 0; v < pairs.size(); ++v) at[place][v] = uint64_t{pairs[v]} << (16 * place);
+    return at;
+}();
+
+// The eight decimal digits of a value below 10^8, leading zeros included,
+// the first in the lowest byte. Each pair is a quotient by a power of 100
+// less a hundred times the next, and no pair waits for another, where
+// splitting the value into halves, quarters and digits made a chain of
+// six products; with the lookups, it measured faster (docs/performance.md,
+// "The fourth round: the CRC on either vendor", the writers' third pass).
+constexpr uint64_t eightDecimalDigits(uint32_t value) {
+    const uint32_t by100 = value / 100, by10000 = value / 10000, by1000000 = value / 1000000;
+    return kDecimalPairsAt[0][by1000000] | kDecimalPairsAt[1][by10000 - 100 * by1000000] |
+           kDecimalPairsAt[2][by100 - 100 * by10000] | kDecimalPairsAt[3][value - 100 * by100];
 }
-static_assert(lanesDivideExactly());
 static_assert(eightDecimalDigits(12345678) == 0x3837363534333231ull);
 static_assert(eightDecimalDigits(7) == 0x3730303030303030ull);
+static_assert(UINT32_MAX / 100000000 < 100, "the digits above 10^8 are one pair");
 
 // Each radix gives the number of digits of a value and writes those n
 // digits and a terminator from begin on. The rarer cases are kept out of
@@ -133,19 +135,15 @@ struct Decimal {
 // Nine or ten digits: the one or two above 10^8, then the other eight, which
 // overwrite the second of the first two where there is only one.
 void putTenDecimalDigits(uint32_t value, LCHAR* begin, size_t n) {
-    storeWord(begin, static_cast<uint16_t>(eightDecimalDigits(value / 100000000) >> (8 * (16 - n))));
+    storeWord(begin, static_cast<uint16_t>(kDecimalPairsAt[0][value / 100000000] >> (8 * (10 - n))));
     storeText(begin + n - 8, eightDecimalDigits(value % 100000000), 8);
 }
 
-// The two hexadecimal digits of each byte, the first in the lower byte.
-// Four lookups take fewer steps than spreading the nibbles over a word, and
-// measured faster (docs/performance.md, "The second round: writers,
-// case-blind comparison, hash table").
-constexpr auto kHexPairs = [] {
-    std::array<uint16_t, 256> pairs{};
-    for (unsigned b = 0; b < 256; ++b) pairs[b] = static_cast<uint16_t>(kDigits[b >> 4] | (kDigits[b & 15] << 8));
-    return pairs;
-}();
+// The two hexadecimal digits of each byte. Four lookups take fewer steps
+// than spreading the nibbles over a word, and measured faster
+// (docs/performance.md, "The second round: writers, case-blind comparison,
+// hash table").
+constexpr auto kHexPairs = digitPairs<16>();
 
 // The eight hexadecimal digits of value, the first in the lowest byte.
 constexpr uint64_t eightHexDigits(uint32_t value) {
@@ -252,8 +250,9 @@ extern "C" {
 // is tried first.
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
-    if (radix == 10) return writeNumber<Report::always>(Decimal{}, false, value, buffer, bufferLength);
     if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);
+    if (radix == 10) [[likely]]
+        return writeNumber<Report::always>(Decimal{}, false, value, buffer, bufferLength);
     return writeInAnyRadix<Report::always>(value, buffer, bufferLength, radix);
 }
 
@@ -261,7 +260,7 @@ DUV_API DUV_ReturnCode litostr(int32_t value, LCHAR* buffer, uint32_t* bufferLen
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
     // Only radix 10 has a sign; elsewhere the 32-bit pattern is written.
     const auto pattern = static_cast<uint32_t>(value);
-    if (radix == 10) {
+    if (radix == 10) [[likely]] {
         // The magnitude by a mask of the sign rather than a choice, which
         // the compiler would make a branch; unsigned, -2147483648 stays exact.
         const uint32_t negative = 0u - (pattern >> 31);
