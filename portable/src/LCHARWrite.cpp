@@ -64,10 +64,10 @@ void storeText(LCHAR* to, uint64_t digits, size_t n) {
 
 // The two digits of each value below radix squared, the first in the lower
 // byte.
-template <unsigned radix>
+template <size_t radix>
 constexpr auto digitPairs() {
     std::array<uint16_t, radix * radix> pairs{};
-    for (unsigned v = 0; v < pairs.size(); ++v)
+    for (size_t v = 0; v < pairs.size(); ++v)
         pairs[v] = static_cast<uint16_t>(kDigits[v / radix] | (kDigits[v % radix] << 8));
     return pairs;
 }
@@ -76,9 +76,10 @@ constexpr auto digitPairs() {
 // word of them is four loads joined by OR, with no shift between.
 constexpr auto kDecimalPairsAt = [] {
     constexpr auto pairs = digitPairs<10>();
-    std::array<std::array<uint64_t, 100>, 4> at{};
-    for (unsigned place = 0; place < at.size(); ++place)
-        for (unsigned v = 0; v < pairs.size(); ++v) at[place][v] = uint64_t{pairs[v]} << (16 * place);
+    std::array<std::array<uint64_t, pairs.size()>, 4> at{};
+    for (size_t place = 0; place != at.size(); ++place) {
+        for (size_t v = 0; v != pairs.size(); ++v) at[place][v] = uint64_t{pairs[v]} << (16 * place);
+    }
     return at;
 }();
 
