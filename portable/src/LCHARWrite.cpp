@@ -248,7 +248,8 @@ extern "C" {
 // the writers into functions of their own behind further tests, which
 // measured slower (docs/performance.md, "The second round:
 // writers, case-blind comparison, hash table"). Radix 10, the commonest,
-// is tried first.
+// is marked likely, so that it runs straight through the entry with no
+// taken branch.
 DUV_API DUV_ReturnCode lultostr(uint32_t value, LCHAR* buffer, uint32_t* bufferLength, uint32_t radix) {
     if (buffer == nullptr || bufferLength == nullptr) return DUV_INVALID_ARGUMENT;
     if (radix == 16) return writeNumber<Report::always>(Hexadecimal{}, false, value, buffer, bufferLength);
